@@ -1,0 +1,30 @@
+# Shared by ./play and ./test: install what the build needs, then configure and build.
+# Sourced, not run.
+
+QUILLORA_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libpng-dev
+libjpeg-dev zlib1g-dev libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
+libpixman-1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core"
+
+quillora_install_packages() {
+    local missing=()
+    local p
+    for p in $QUILLORA_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Some packages the build needs are missing. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+quillora_build() {
+    local top
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
+    cmake --build "$top/build" -j "$(nproc)"
+}
