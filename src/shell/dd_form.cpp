@@ -1,0 +1,4 @@
+#include "shell/dd_form.h"
+
+TDDForm::TDDForm() = default;
+TDDForm::~TDDForm() = default;
