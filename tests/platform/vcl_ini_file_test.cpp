@@ -1,0 +1,59 @@
+#include "platform/vcl/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/errors.h"
+#include "support/temp_folder.h"
+
+TEST(IniFile, ReadsValuesWithDefaults) {
+    TempFolder temp;
+    WriteFile(temp.File("o.cfg"),
+              "[Options]\r\nWidth=1024\r\nHex=$10\r\nBad=12a\r\nName=Anna Maria\r\nOn=1\r\n"
+              "Off=0\r\nTwo=2\r\n[game]\r\nspeed=-3\r\n");
+    const TIniFile ini(temp.File("o.cfg"));
+    EXPECT_EQ(ini.ReadInteger("Options", "Width", 7), 1024);
+    EXPECT_EQ(ini.ReadInteger("Options", "Hex", 7), 16);
+    EXPECT_EQ(ini.ReadInteger("Options", "Bad", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Options", "Name", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Options", "Missing", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Game", "Speed", 7), -3);  // names ignore letter case
+    EXPECT_EQ(ini.ReadString("Options", "Name", "x"), "Anna Maria");
+    EXPECT_EQ(ini.ReadString("Nowhere", "Name", "x"), "x");
+    EXPECT_TRUE(ini.ReadBool("Options", "On", false));
+    EXPECT_FALSE(ini.ReadBool("Options", "Off", true));
+    EXPECT_TRUE(ini.ReadBool("Options", "Two", false));
+    EXPECT_TRUE(ini.ReadBool("Options", "Missing", true));
+}
+
+TEST(IniFile, MissingFileReadsAsEmpty) {
+    TempFolder temp;
+    const TIniFile ini(temp.File("none.cfg"));
+    EXPECT_EQ(ini.ReadInteger("Options", "Width", 800), 800);
+    EXPECT_FALSE(std::filesystem::exists(temp.File("none.cfg")));
+}
+
+TEST(IniFile, EveryWriteReachesTheFile) {
+    TempFolder temp;
+    const std::string path = temp.File("o.cfg");
+    WriteFile(path, "[Options]\nKeep=5\n");
+    TIniFile ini(path);
+    ini.WriteString("Options", "PlayerName", "Zo\xEB");
+    EXPECT_EQ(TIniFile(path).ReadString("Options", "PlayerName", ""), "Zo\xEB");
+    ini.WriteInteger("Options", "Volume", 3);
+    ini.WriteBool("Game", "Flag", false);
+
+    const TIniFile fresh(path);
+    EXPECT_EQ(fresh.ReadInteger("Options", "Keep", 0), 5);
+    EXPECT_EQ(fresh.ReadInteger("Options", "Volume", 0), 3);
+    EXPECT_EQ(fresh.ReadInteger("Game", "Flag", 9), 0);
+    EXPECT_NE(ReadFile(path).find("Volume=3"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
+}
+
+TEST(IniFile, UnwritableFileRaises) {
+    TempFolder temp;
+    TIniFile ini(temp.File("no/such/o.cfg"));
+    EXPECT_THROW(ini.WriteInteger("Options", "A", 1), Exception);
+}
