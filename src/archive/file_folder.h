@@ -21,7 +21,7 @@ struct TFolderHeader {
 };
 
 struct TDirEntry {
-    std::string Name;  // at most MaxMemberName characters
+    std::string Name;    // at most MaxMemberName characters
     int32_t Offset = 0;  // from the start of the data area
     int32_t Size = 0;
     uint16_t Tag = 0;

@@ -103,9 +103,9 @@ TEST_F(FileFolderTest, EveryReadGoesBackToTheFile) {
 TEST_F(FileFolderTest, DamagedHeaderOpensWithoutMembers) {
     const std::string member = Entry("m", 0, 1) + "!";
     const std::string cases[] = {
-        Header(1).substr(0, 5),                 // short header
-        Header(1, 12346) + member,              // label
-        Header(1, 12345, 1) + member,           // version
+        Header(1).substr(0, 5),                               // short header
+        Header(1, 12346) + member,                            // label
+        Header(1, 12345, 1) + member,                         // version
         U16(12345) + U16(0) + U16(1) + U16(0xFFFF) + member,  // count check
     };
     for (const std::string& bytes : cases) {

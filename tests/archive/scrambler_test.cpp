@@ -14,8 +14,10 @@ TEST(Scrambler, RoundTripsEveryByte) {
 
     for (int b = 0; b < 256; ++b) {
         const int out = static_cast<unsigned char>(once[static_cast<size_t>(b)]);
-        if (b < 32) EXPECT_EQ(out, b);  // control codes stay
-        else EXPECT_GE(out, 32);        // the range is never left
+        if (b < 32)
+            EXPECT_EQ(out, b);  // control codes stay
+        else
+            EXPECT_GE(out, 32);  // the range is never left
     }
 }
 

@@ -39,7 +39,8 @@ TEST(Words, LongLinesAndTheSentinelWord) {
 
 TEST(Helpers, PointInRectHoldsItsEdges) {
     const TRect r{10, 20, 30, 40};
-    for (TPoint p : {TPoint{10, 20}, TPoint{30, 20}, TPoint{10, 40}, TPoint{30, 40}, TPoint{15, 25}})
+    for (TPoint p :
+         {TPoint{10, 20}, TPoint{30, 20}, TPoint{10, 40}, TPoint{30, 40}, TPoint{15, 25}})
         EXPECT_TRUE(PointInRect(r, p)) << p.X << "," << p.Y;
     for (TPoint p : {TPoint{9, 25}, TPoint{31, 25}, TPoint{15, 19}, TPoint{15, 41}})
         EXPECT_FALSE(PointInRect(r, p)) << p.X << "," << p.Y;
@@ -57,8 +58,11 @@ TEST(Helpers, IntegerArrays) {
         TIntegers before, after;
     };
     const Case cases[] = {
-        {0, {5, 6, 7}, {6, 7}}, {1, {5, 6, 7}, {5, 7}}, {2, {5, 6, 7}, {5, 6}},
-        {9, {5, 6, 7}, {5, 6}}, {0, {}, {}},
+        {0, {5, 6, 7}, {6, 7}},
+        {1, {5, 6, 7}, {5, 7}},
+        {2, {5, 6, 7}, {5, 6}},
+        {9, {5, 6, 7}, {5, 6}},
+        {0, {}, {}},
     };
     for (Case c : cases) {
         DeleteIntAt(c.index, c.before);
@@ -104,14 +108,20 @@ TEST(Helpers, RandomIsUniformBelowN) {
 
 TEST(Helpers, IntegerSyntax) {
     const std::pair<const char*, int32_t> good[] = {
-        {"0", 0},          {"-17", -17},          {"+42", 42},      {"$1F", 31},
-        {"x1f", 31},       {"0x10", 16},          {"$FFFFFFFF", -1}, {"2147483647", 2147483647},
+        {"0", 0},
+        {"-17", -17},
+        {"+42", 42},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
     };
     for (auto [text, value] : good) EXPECT_EQ(StrToInt(text), value) << text;
 
-    for (const char* text : {"", "-", "$", "0x", "12x", "1 2", "-$10", "2147483648",
-                             "-2147483649", "$100000000", "%&", "1.5"}) {
+    for (const char* text : {"", "-", "$", "0x", "12x", "1 2", "-$10", "2147483648", "-2147483649",
+                             "$100000000", "%&", "1.5"}) {
         int32_t v = 0;
         EXPECT_FALSE(TryStrToInt(text, v)) << text;
         EXPECT_EQ(StrToIntDef(text, 9), 9) << text;

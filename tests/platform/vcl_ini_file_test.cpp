@@ -1,10 +1,9 @@
-#include "platform/vcl/ini_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "archive/errors.h"
+#include "platform/vcl/ini_file.h"
 #include "support/temp_folder.h"
 
 TEST(IniFile, ReadsValuesWithDefaults) {

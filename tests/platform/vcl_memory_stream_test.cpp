@@ -1,8 +1,7 @@
-#include "platform/vcl/memory_stream.h"
-
 #include <gtest/gtest.h>
 
 #include "archive/errors.h"
+#include "platform/vcl/memory_stream.h"
 #include "support/temp_folder.h"
 
 TEST(MemoryStream, ReadWriteSeek) {

@@ -1,9 +1,8 @@
-#include "platform/vcl/string_list.h"
-
 #include <gtest/gtest.h>
 
 #include "archive/errors.h"
 #include "platform/vcl/memory_stream.h"
+#include "platform/vcl/string_list.h"
 #include "support/temp_folder.h"
 
 namespace {

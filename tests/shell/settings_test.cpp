@@ -34,11 +34,12 @@ TEST(Settings, MissingFileGivesDefaults) {
 
 TEST(Settings, ReadsTheFile) {
     TempFolder temp;
-    const TSettings s = LoadFrom(temp,
-                                 "[Options]\nScreenWidth=1024\nBitsPerPixel=16\nSoundVolumeIdx=3\n"
-                                 "MusicVolumeIdx=6\nFullScreenMode=0\nWindowModeX=40\nWindowModeY=$20\n"
-                                 "PlayerName=Ada Lovelace\nShowPrompting=2\nShowHintHelp=0\n"
-                                 "ScreenHeight=tall\n[Game]\nBonusTimeout=65546\n");
+    const TSettings s =
+        LoadFrom(temp,
+                 "[Options]\nScreenWidth=1024\nBitsPerPixel=16\nSoundVolumeIdx=3\n"
+                 "MusicVolumeIdx=6\nFullScreenMode=0\nWindowModeX=40\nWindowModeY=$20\n"
+                 "PlayerName=Ada Lovelace\nShowPrompting=2\nShowHintHelp=0\n"
+                 "ScreenHeight=tall\n[Game]\nBonusTimeout=65546\n");
     EXPECT_EQ(s.ScreenWidth, 1024);
     EXPECT_EQ(s.ScreenHeight, 600);  // not a number
     EXPECT_EQ(s.BitsPerPixel, 16);

@@ -22,8 +22,7 @@ TIniFile::TIniFile(const std::string& FileName)
 
 TIniFile::~TIniFile() = default;
 
-int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident,
-                          int Default) const {
+int TIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
     const char* value = FIni->GetValue(Section.c_str(), Ident.c_str(), nullptr);
     return value ? StrToIntDef(value, Default) : Default;
 }

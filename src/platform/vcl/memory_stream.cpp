@@ -65,7 +65,8 @@ void TMemoryStream::LoadFromFile(const std::string& FileName) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     if (std::ferror(f.get())) throw Exception("Cannot read file \"" + FileName + "\"");
     FBytes = std::move(bytes);
     FPosition = 0;
@@ -74,7 +75,8 @@ void TMemoryStream::LoadFromFile(const std::string& FileName) {
 void TMemoryStream::SaveToFile(const std::string& FileName) const {
     FilePtr f(std::fopen(FileName.c_str(), "wb"));
     if (!f) throw Exception("Cannot create file \"" + FileName + "\"");
-    bool ok = FBytes.empty() || std::fwrite(FBytes.data(), 1, FBytes.size(), f.get()) == FBytes.size();
+    bool ok =
+        FBytes.empty() || std::fwrite(FBytes.data(), 1, FBytes.size(), f.get()) == FBytes.size();
     ok = (std::fclose(f.release()) == 0) && ok;
     if (!ok) throw Exception("Cannot write file \"" + FileName + "\"");
 }

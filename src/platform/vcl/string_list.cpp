@@ -44,7 +44,8 @@ void TStringList::SetText(const std::string& Value) {
 }
 
 void TStringList::LoadFromStream(TMemoryStream& Stream) {
-    std::string text(static_cast<size_t>(std::max<int64_t>(0, Stream.Size() - Stream.Position())), '\0');
+    std::string text(static_cast<size_t>(std::max<int64_t>(0, Stream.Size() - Stream.Position())),
+                     '\0');
     text.resize(static_cast<size_t>(Stream.Read(text.data(), static_cast<int64_t>(text.size()))));
     SetText(text);
 }
