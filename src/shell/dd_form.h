@@ -10,6 +10,10 @@ public:
     TDDForm(const TDDForm&) = delete;
     TDDForm& operator=(const TDDForm&) = delete;
 
+    // ---- Resources and drawing engine: archives, display device, loading screen
+    // (defined in archive/ and engine/) ----
+
+
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
 
