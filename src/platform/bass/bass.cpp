@@ -32,6 +32,7 @@ template <typename F>
 auto TBass::Locked(F change) {
     using R = decltype(change(*Mixer));
     if (!Mixer) return R{};
+    if (Device == 0) return change(*Mixer);
     SDL_LockAudioDevice(Device);
     R result = change(*Mixer);
     SDL_UnlockAudioDevice(Device);
@@ -40,10 +41,14 @@ auto TBass::Locked(F change) {
 
 uint32_t TBass::BASS_GetVersion() const { return 1u | 8u << 16; }
 
-bool TBass::BASS_Init(int /*device*/, uint32_t freq, uint32_t /*flags*/, void* /*win*/) {
+bool TBass::BASS_Init(int device, uint32_t freq, uint32_t /*flags*/, void* /*win*/) {
     if (Mixer || freq < 8000 || freq > 192000) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     auto mixer = std::make_unique<TBassMixer>(int(freq));
+    if (device == 0) {
+        Mixer = std::move(mixer);
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = int(freq);
     want.format = AUDIO_S16SYS;
@@ -86,11 +91,12 @@ bool TBass::BASS_Stop() {
 }
 
 void TBass::BASS_Free() {
-    if (!Mixer) return;
-    SDL_CloseAudioDevice(Device);  // waits for the callback to return
-    Device = 0;
+    if (Device != 0) {
+        SDL_CloseAudioDevice(Device);  // waits for the callback to return
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Device = 0;
+    }
     Mixer.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool TBass::BASS_SetGlobalVolumes(int musvol, int samvol, int /*strvol*/) {

@@ -33,7 +33,9 @@ public:
     // Version 1.8: 1 in the low word, 8 in the high word.
     uint32_t BASS_GetVersion() const;
     // Opens the default output (device -1) at `freq` Hz, 16-bit stereo; output stays
-    // silent until BASS_Start. False when already open or no device can be had.
+    // silent until BASS_Start. Device 0 is "no sound": everything works but only Mix
+    // renders, which keeps checks of what is heard exact. False when already open or no
+    // device can be had.
     bool BASS_Init(int device, uint32_t freq, uint32_t flags, void* win);
     bool BASS_Start();
     // Everything holds its place until BASS_Start.
