@@ -41,8 +41,8 @@ inline std::vector<uint8_t> MakeLevelWav(uint32_t rate, int frames, int level) {
 
 // One pattern at one tick a row: looped square-wave notes on row 0 (channel 0) and row 2
 // (channel 2), a pattern break on row 3, so the whole song lasts four rows (80 ms) and
-// then starts over or ends. The second note sounds on into the next time round, until a
-// true restart silences it.
+// then starts over or ends. The second note sounds on into the next time round, so a
+// module that is not really restarted is heard at once.
 inline std::vector<uint8_t> MakeModule() {
     std::vector<uint8_t> m(20, 0);  // title
     for (int s = 0; s < 31; ++s) {
