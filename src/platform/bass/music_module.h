@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct openmpt_module;
+
+// One tracker module, with the file's bytes kept so that it can be rebuilt: a true
+// restart (notes and effect memory reset) is a fresh module, not a jump to order 0.
+class TMusicModule {
+    struct TDestroy {
+        void operator()(openmpt_module* m) const;
+    };
+    // Only Create and Rebuilt make one; the type keeps the constructor out of reach.
+    struct TBuilt {
+        std::shared_ptr<const std::vector<uint8_t>> Bytes;
+        std::unique_ptr<openmpt_module, TDestroy> Module;
+        uint32_t Flags;
+    };
+
+public:
+    // Flags as the loader takes them: ramping (1) and looping (4). The bytes are copied.
+    // nullptr when libopenmpt does not take them as a module.
+    static std::unique_ptr<TMusicModule> Create(std::span<const uint8_t> file, uint32_t flags);
+    // A fresh module from the same bytes, with the given flags.
+    std::unique_ptr<TMusicModule> Rebuilt(uint32_t flags) const;
+
+    explicit TMusicModule(TBuilt built);
+    ~TMusicModule();
+    TMusicModule(const TMusicModule&) = delete;
+    TMusicModule& operator=(const TMusicModule&) = delete;
+
+    // Renders up to `frames` interleaved stereo frames; fewer when a module that does not
+    // loop reaches its end.
+    int Render(int16_t* out, int frames, int rate);
+    // Order in the low word, row in the high word.
+    void SetPosition(uint32_t pos);
+    uint32_t Flags() const { return Flags_; }
+    void SetFlags(uint32_t flags);
+
+private:
+    static std::unique_ptr<TMusicModule> Build(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                               uint32_t flags);
+
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;
+    std::unique_ptr<openmpt_module, TDestroy> Module;
+    uint32_t Flags_;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/bass/mixer.h"
+#include "platform/bass_fixtures.h"
+
+namespace {
+
+constexpr uint32_t Ramp = 1, Loop = 4;
+
+std::vector<int16_t> Render(TBassMixer& mixer, int frames) {
+    std::vector<int16_t> out(2 * size_t(frames));
+    for (int done = 0; done < frames; done += 1024)
+        mixer.Mix(out.data() + 2 * done, std::min(1024, frames - done));
+    return out;
+}
+
+}  // namespace
+
+TEST(BassMusic, ModuleMadeInCodeLoadsAndPlays) {
+    TBassMixer mixer(22050);
+    mixer.SetRunning(true);
+    const uint32_t music = mixer.AddMusic(TMusicModule::Create(MakeModule(), Ramp | Loop));
+    ASSERT_NE(music, 0u);
+    EXPECT_EQ(Peak(Render(mixer, 2000)), 0) << "a loaded module waits to be played";
+    ASSERT_TRUE(mixer.PlayMusic(music, nullptr, 0xFFFFFFFFu, Ramp | Loop));
+    EXPECT_GT(Peak(Render(mixer, 1000)), 500);
+}
+
+TEST(BassMusic, LoopingModuleGoesOnPastItsEndAndOtherwiseFallsSilent) {
+    // The song lasts 80 ms (1764 frames); one second is a dozen times round.
+    for (const uint32_t flags : {Ramp | Loop, Ramp}) {
+        TBassMixer mixer(22050);
+        mixer.SetRunning(true);
+        const uint32_t music = mixer.AddMusic(TMusicModule::Create(MakeModule(), flags));
+        ASSERT_NE(music, 0u);
+        mixer.PlayMusic(music, nullptr, 0xFFFFFFFFu, flags);
+        const auto out = Render(mixer, 22050);
+        const int late = Peak(out, 2 * 11025);
+        if (flags & Loop)
+            EXPECT_GT(late, 500);
+        else
+            EXPECT_EQ(late, 0);
+    }
+}
+
+TEST(BassMusic, VolumeAndStopSilenceTheModule) {
+    TBassMixer mixer(22050);
+    mixer.SetRunning(true);
+    const uint32_t music = mixer.AddMusic(TMusicModule::Create(MakeModule(), Loop));
+    mixer.PlayMusic(music, nullptr, 0xFFFFFFFFu, Loop);
+    mixer.SetGlobalVolumes(0, -1);
+    EXPECT_EQ(Peak(Render(mixer, 1000)), 0);
+    mixer.SetGlobalVolumes(100, -1);
+    EXPECT_GT(Peak(Render(mixer, 1000)), 500);
+    EXPECT_TRUE(mixer.StopChannel(music));
+    EXPECT_EQ(Peak(Render(mixer, 1000)), 0);
+    EXPECT_TRUE(mixer.FreeMusic(music));
+    EXPECT_FALSE(mixer.PlayMusic(music, nullptr, 0, Loop));
+}
+
+TEST(BassMusic, WhatIsNoModuleIsRefused) {
+    const std::vector<uint8_t> noise(3000, 0x5a);
+    EXPECT_EQ(TMusicModule::Create(noise, Loop), nullptr);
+    EXPECT_EQ(TMusicModule::Create({}, Loop), nullptr);
+    const auto mod = MakeModule();
+    EXPECT_EQ(TMusicModule::Create(std::span(mod).first(600), Loop), nullptr);
+    EXPECT_EQ(TMusicModule::Create(MakeWav(22050, 1, 16, {1, 2, 3}), Loop), nullptr);
+}
