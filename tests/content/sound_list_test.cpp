@@ -78,9 +78,8 @@ TEST(SoundLists, StartMusicIsInTheGameArchiveOnlyAndNamesAreSafeMemberNames) {
 }
 
 TEST(SoundListText, RefusesNamesThatWouldMakeBlankOrBrokenLines) {
-    EXPECT_EQ(SoundListText({"a.wav", "b.wav"}), (std::vector<uint8_t>{'a', '.', 'w', 'a', 'v',
-                                                                        '\r', '\n', 'b', '.', 'w',
-                                                                        'a', 'v'}));
+    EXPECT_EQ(SoundListText({"a.wav", "b.wav"}),
+              (std::vector<uint8_t>{'a', '.', 'w', 'a', 'v', '\r', '\n', 'b', '.', 'w', 'a', 'v'}));
     for (const char* bad : {"", "a.wav ", " a.wav", "a\r\nb.wav"}) {
         EXPECT_THROW(SoundListText({"x.wav", bad}), std::invalid_argument) << bad;
     }

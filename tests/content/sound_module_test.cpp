@@ -38,9 +38,12 @@ struct Tune {
     bool loops;
 };
 
-const Tune kTunes[] = {{"ritm", MenuTune, true},           {"level1", LevelTune1, true},
-                       {"level2", LevelTune2, true},       {"level3", LevelTune3, true},
-                       {"finishlevel", FinishLevelTune, false}, {"finishgame", FinishGameTune, false}};
+const Tune kTunes[] = {{"ritm", MenuTune, true},
+                       {"level1", LevelTune1, true},
+                       {"level2", LevelTune2, true},
+                       {"level3", LevelTune3, true},
+                       {"finishlevel", FinishLevelTune, false},
+                       {"finishgame", FinishGameTune, false}};
 
 }  // namespace
 

@@ -35,7 +35,7 @@ Wave Arpeggio(const std::vector<int>& notes, double gap, double ring) {
 Wave ClickSound() {
     Wave tick = Glide(2200.0, 1400.0, 0.035, 140.0);
     MixInto(tick, Glide(700.0, 500.0, 0.035, 90.0), 0, 0.4f);
-    return Finish(tick, 0.0015, 0.01, 0.4f);
+    return Finish(tick, 0.002, 0.01, 0.4f);
 }
 
 Wave TakeSound() {
@@ -55,7 +55,7 @@ Wave PutSound() {
 
 Wave TurnSound() {
     // A quick swish with a light tick in the middle.
-    Wave w = NoiseBurst(0.12, 5000.0, 1200.0, 12.0, 29);
+    Wave w = NoiseBurst(0.12, 3500.0, 1000.0, 12.0, 29);
     for (size_t i = 0; i < w.size(); ++i) {
         double t = static_cast<double>(i) / w.size();
         w[i] *= static_cast<float>(std::sin(3.14159265 * t));
@@ -75,9 +75,7 @@ Wave DropSound() {
 
 Wave BonusSound() { return Finish(Arpeggio({84, 88, 91}, 0.07, 0.5), 0.003, 0.12); }
 
-Wave BonusFirstSound() {
-    return Finish(Arpeggio({79, 84, 88, 91, 96}, 0.075, 0.7), 0.003, 0.2);
-}
+Wave BonusFirstSound() { return Finish(Arpeggio({79, 84, 88, 91, 96}, 0.075, 0.7), 0.003, 0.2); }
 
 Wave LevelDoneSound() {
     Wave w = Arpeggio({72, 76, 79, 84}, 0.11, 1.3);
@@ -92,8 +90,12 @@ Wave LevelDoneSound() {
 }  // namespace
 
 std::vector<NamedWave> EffectSounds() {
-    return {{"Click.wav", ClickSound()},       {"Take.wav", TakeSound()},
-            {"Put.wav", PutSound()},           {"Turn.wav", TurnSound()},
-            {"Drop.wav", DropSound()},         {"Bonus.wav", BonusSound()},
-            {"BonusFirst.wav", BonusFirstSound()}, {"LevelDone.wav", LevelDoneSound()}};
+    return {{"Click.wav", ClickSound()},
+            {"Take.wav", TakeSound()},
+            {"Put.wav", PutSound()},
+            {"Turn.wav", TurnSound()},
+            {"Drop.wav", DropSound()},
+            {"Bonus.wav", BonusSound()},
+            {"BonusFirst.wav", BonusFirstSound()},
+            {"LevelDone.wav", LevelDoneSound()}};
 }

@@ -85,8 +85,8 @@ std::vector<uint8_t> WriteIt(const ItModule& m) {
     PutU16(out, 0);  // no instruments: sample mode
     PutU16(out, smpNum);
     PutU16(out, patNum);
-    PutU16(out, 0x0214);  // written as
-    PutU16(out, 0x0214);  // compatible with
+    PutU16(out, 0x0214);       // written as
+    PutU16(out, 0x0214);       // compatible with
     PutU16(out, 0x01 | 0x08);  // stereo, linear slides
     PutU16(out, 0);            // no message
     out.push_back(m.globalVolume);

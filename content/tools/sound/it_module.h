@@ -9,13 +9,13 @@
 constexpr uint8_t kItNoteCut = 254;
 constexpr uint8_t kItNoNote = 127;  // marks "no note" in a cell; never written
 constexpr uint8_t kItNoVolume = 0xFF;
-constexpr uint8_t kItCmdSpeed = 1;       // A
-constexpr uint8_t kItCmdJump = 2;        // B: jump to order
-constexpr uint8_t kItCmdTempo = 20;      // T
+constexpr uint8_t kItCmdSpeed = 1;   // A
+constexpr uint8_t kItCmdJump = 2;    // B: jump to order
+constexpr uint8_t kItCmdTempo = 20;  // T
 
 struct ItCell {
-    uint8_t note = kItNoNote;  // 0..119 (60 is C-5), or kItNoteCut
-    uint8_t sample = 0;        // 1-based, 0 none
+    uint8_t note = kItNoNote;      // 0..119 (60 is C-5), or kItNoteCut
+    uint8_t sample = 0;            // 1-based, 0 none
     uint8_t volume = kItNoVolume;  // 0..64
     uint8_t command = 0;
     uint8_t param = 0;
@@ -49,7 +49,7 @@ struct ItModule {
     uint8_t speed = 6;
     uint8_t tempo = 125;
     uint8_t globalVolume = 128;
-    uint8_t mixVolume = 48;
+    uint8_t mixVolume = 64;
     std::vector<uint8_t> channelPan;     // 0..64 per used channel
     std::vector<uint8_t> channelVolume;  // 0..64 per used channel
     std::vector<uint8_t> orders;         // pattern numbers

@@ -1,8 +1,10 @@
 // Listening aid for the tunes: loads each module with the audio library the game uses,
 // fails on any message it logs, reports one loop's length and level, and writes the loop
-// as a WAV beside it (<name>.render.wav) for listening or measuring.
+// as a WAV into the output folder for listening or measuring:
+// sound_check <output folder> <module>...
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,7 +16,7 @@
 
 namespace {
 
-bool CheckOne(const std::string& path) {
+bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ostringstream log;
@@ -35,7 +37,9 @@ bool CheckOne(const std::string& path) {
     std::cout << path << ": " << mod.get_duration_seconds() << " s, peak " << peak << ", rms "
               << rms << ", channels " << mod.get_num_channels() << "\n";
     std::vector<uint8_t> wav = MakeWav(mono, kOutRate);
-    std::ofstream(path + ".render.wav", std::ios::binary)
+    std::filesystem::path target =
+        outDir / (std::filesystem::path(path).filename().string() + ".wav");
+    std::ofstream(target, std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     if (!log.str().empty()) {
         std::cout << "  library said:\n" << log.str();
@@ -47,10 +51,15 @@ bool CheckOne(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: " << argv[0] << " <output folder> <module>...\n";
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
     bool ok = true;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         try {
-            ok = CheckOne(argv[i]) && ok;
+            ok = CheckOne(argv[i], argv[1]) && ok;
         } catch (const std::exception& e) {
             std::cout << argv[i] << ": " << e.what() << "\n";
             ok = false;

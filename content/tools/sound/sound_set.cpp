@@ -38,9 +38,9 @@ SoundSet BuildSoundSet() {
     }
     // The game archive's music list is read first, before any picture, and its start
     // music must be there; a level archive list naming "ritm.it" again would stop it.
-    const std::pair<const char*, ItModule (*)()> gameTunes[] = {
-        {"ritm.it", MenuTune}, {"finishlevel.it", FinishLevelTune},
-        {"finishgame.it", FinishGameTune}};
+    const std::pair<const char*, ItModule (*)()> gameTunes[] = {{"ritm.it", MenuTune},
+                                                                {"finishlevel.it", FinishLevelTune},
+                                                                {"finishgame.it", FinishGameTune}};
     const std::pair<const char*, ItModule (*)()> levelTunes[] = {
         {"level1.it", LevelTune1}, {"level2.it", LevelTune2}, {"level3.it", LevelTune3}};
     for (const auto& [name, make] : gameTunes) {

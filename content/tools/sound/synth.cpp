@@ -121,16 +121,19 @@ Wave PianoTone(double freq, double seconds) {
 
 Wave BellTone(double freq, double seconds) {
     Wave w = Additive(freq, seconds,
-                      {{1.0, 1.0, 1.3}, {2.0, 0.45, 2.2}, {3.01, 0.18, 3.5},
-                       {4.16, 0.12, 5.0}, {5.43, 0.06, 7.0}},
+                      {{1.0, 1.0, 1.3},
+                       {2.0, 0.45, 2.2},
+                       {3.01, 0.18, 3.5},
+                       {4.16, 0.12, 5.0},
+                       {5.43, 0.06, 7.0}},
                       0.003);
     Normalize(w, 0.9f);
     return w;
 }
 
 Wave MarimbaTone(double freq, double seconds) {
-    Wave w = Additive(freq, seconds, {{1.0, 1.0, 4.0}, {3.93, 0.25, 12.0}, {9.2, 0.06, 25.0}},
-                      0.003);
+    Wave w =
+        Additive(freq, seconds, {{1.0, 1.0, 4.0}, {3.93, 0.25, 12.0}, {9.2, 0.06, 25.0}}, 0.003);
     Normalize(w, 0.9f);
     return w;
 }
@@ -173,9 +176,9 @@ Wave PadTone(double freq, double seconds) {
 }
 
 Wave BassTone(double freq, double seconds) {
-    Wave w = Additive(freq, seconds,
-                      {{1.0, 1.0, 1.2}, {2.0, 0.3, 2.5}, {3.0, 0.12, 4.0}, {4.0, 0.05, 6.0}},
-                      0.008);
+    Wave w =
+        Additive(freq, seconds,
+                 {{1.0, 1.0, 1.2}, {2.0, 0.3, 2.5}, {3.0, 0.12, 4.0}, {4.0, 0.05, 6.0}}, 0.008);
     Normalize(w, 0.9f);
     return w;
 }

@@ -4,17 +4,26 @@
 
 ItSample VoiceSample(Voice voice) {
     switch (voice) {
-        case Voice::Pluck: return MakeSample("pluck", PluckTone(NoteFrequency(60), 2.0), 60, 64);
-        case Voice::Piano: return MakeSample("piano", PianoTone(NoteFrequency(60), 2.6), 60, 64);
-        case Voice::Bell: return MakeSample("bell", BellTone(NoteFrequency(72), 2.0), 72, 64);
+        case Voice::Pluck:
+            return MakeSample("pluck", PluckTone(NoteFrequency(60), 2.0), 60, 64);
+        case Voice::Piano:
+            return MakeSample("piano", PianoTone(NoteFrequency(60), 2.6), 60, 64);
+        case Voice::Bell:
+            return MakeSample("bell", BellTone(NoteFrequency(72), 2.0), 72, 64);
         case Voice::Marimba:
             return MakeSample("marimba", MarimbaTone(NoteFrequency(60), 1.0), 60, 64);
-        case Voice::Flute: return MakeSample("flute", FluteTone(NoteFrequency(72), 2.4), 72, 64);
-        case Voice::Reed: return MakeSample("reed", ReedTone(NoteFrequency(60), 2.4), 60, 64);
-        case Voice::Pad: return MakeSample("pad", PadTone(NoteFrequency(48), 4.0), 48, 64);
-        case Voice::Bass: return MakeSample("bass", BassTone(NoteFrequency(36), 2.0), 36, 64);
-        case Voice::Kick: return MakeSample("kick", SoftKick(), 60, 64);
-        case Voice::Shaker: return MakeSample("shaker", Shaker(), 60, 64);
+        case Voice::Flute:
+            return MakeSample("flute", FluteTone(NoteFrequency(72), 2.4), 72, 64);
+        case Voice::Reed:
+            return MakeSample("reed", ReedTone(NoteFrequency(60), 2.4), 60, 64);
+        case Voice::Pad:
+            return MakeSample("pad", PadTone(NoteFrequency(48), 4.0), 48, 64);
+        case Voice::Bass:
+            return MakeSample("bass", BassTone(NoteFrequency(36), 2.0), 36, 64);
+        case Voice::Kick:
+            return MakeSample("kick", SoftKick(), 60, 64);
+        case Voice::Shaker:
+            return MakeSample("shaker", Shaker(), 60, 64);
     }
     throw std::invalid_argument("voice");
 }
@@ -51,8 +60,8 @@ void BassLine(Song& song, int channel, const Key& key, const std::vector<ChordSp
     }
 }
 
-void PadChords(Song& song, int firstChannel, const Key& key,
-               const std::vector<ChordSpan>& chords, int sample, int volume) {
+void PadChords(Song& song, int firstChannel, const Key& key, const std::vector<ChordSpan>& chords,
+               int sample, int volume) {
     for (const ChordSpan& c : chords) {
         for (int i = 0; i < 3; ++i) {
             int degree = ((c.degree + 2 * i) % 7 + 7) % 7;
@@ -61,8 +70,8 @@ void PadChords(Song& song, int firstChannel, const Key& key,
     }
 }
 
-void Drum(Song& song, int channel, int fromBar, int bars, int sample,
-          const std::string& pattern, int strong, int soft) {
+void Drum(Song& song, int channel, int fromBar, int bars, int sample, const std::string& pattern,
+          int strong, int soft) {
     for (int b = fromBar; b < fromBar + bars; ++b) {
         for (int r = 0; r < song.RowsPerBar() && r < int(pattern.size()); ++r) {
             char p = pattern[r];

@@ -27,10 +27,10 @@ void BassLine(Song& song, int channel, const Key& key, const std::vector<ChordSp
               int sample, const std::vector<BassHit>& hits);
 
 // Close three-note chords on channels first..first+2, struck at each chord change.
-void PadChords(Song& song, int firstChannel, const Key& key,
-               const std::vector<ChordSpan>& chords, int sample, int volume);
+void PadChords(Song& song, int firstChannel, const Key& key, const std::vector<ChordSpan>& chords,
+               int sample, int volume);
 
 // One drum over bars [fromBar, fromBar + bars): a pattern character per row of the bar,
 // 'X' strong, 'x' soft, anything else silent.
-void Drum(Song& song, int channel, int fromBar, int bars, int sample,
-          const std::string& pattern, int strong, int soft);
+void Drum(Song& song, int channel, int fromBar, int bars, int sample, const std::string& pattern,
+          int strong, int soft);

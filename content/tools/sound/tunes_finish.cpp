@@ -54,9 +54,9 @@ ItModule FinishGameTune() {
     PadChords(song, kPad, low, songChords, Pad, 16);
     Drum(song, kKick, 0, 4, Kick, "X.......X...x...", 36, 24);
     Drum(song, kKick, 11, 1, Kick, "X...............", 30, 30);
-    return song.Build("game done", 6, 88, false,
-                      {VoiceSample(Voice::Flute), VoiceSample(Voice::Bell),
-                       VoiceSample(Voice::Piano), VoiceSample(Voice::Bass),
-                       VoiceSample(Voice::Pad), VoiceSample(Voice::Kick)},
-                      kPans);
+    return song.Build(
+        "game done", 6, 88, false,
+        {VoiceSample(Voice::Flute), VoiceSample(Voice::Bell), VoiceSample(Voice::Piano),
+         VoiceSample(Voice::Bass), VoiceSample(Voice::Pad), VoiceSample(Voice::Kick)},
+        kPans);
 }

@@ -36,11 +36,11 @@ ItModule MenuTune() {
     PadChords(song, kPad, low, later, Pad, 16);
     Drum(song, kKick, 0, 24, Kick, "X.......x.......", 40, 26);
     Drum(song, kShaker, 0, 24, Shaker, "..x.x.x...x.x.xx", 20, 14);
-    return song.Build("ritm", 6, 92, true,
-                      {VoiceSample(Voice::Bell), VoiceSample(Voice::Pluck),
-                       VoiceSample(Voice::Bass), VoiceSample(Voice::Pad),
-                       VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
-                      kPans);
+    return song.Build(
+        "ritm", 6, 92, true,
+        {VoiceSample(Voice::Bell), VoiceSample(Voice::Pluck), VoiceSample(Voice::Bass),
+         VoiceSample(Voice::Pad), VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
+        kPans);
 }
 
 ItModule LevelTune1() {
@@ -119,9 +119,9 @@ ItModule LevelTune3() {
     PadChords(song, kPad, low, middle, Pad, 15);
     Drum(song, kKick, 0, 24, Kick, "X.........x.....", 34, 26);
     Drum(song, kShaker, 8, 16, Shaker, "x.x.X.x.x.x.X.x.", 18, 11);
-    return song.Build("level three", 6, 104, true,
-                      {VoiceSample(Voice::Reed), VoiceSample(Voice::Marimba),
-                       VoiceSample(Voice::Bass), VoiceSample(Voice::Pad),
-                       VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
-                      kPans);
+    return song.Build(
+        "level three", 6, 104, true,
+        {VoiceSample(Voice::Reed), VoiceSample(Voice::Marimba), VoiceSample(Voice::Bass),
+         VoiceSample(Voice::Pad), VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
+        kPans);
 }
