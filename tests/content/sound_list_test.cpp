@@ -7,6 +7,8 @@
 
 #include "sound_set.h"
 
+using namespace sound_gen;
+
 namespace {
 
 const SoundMember* Find(const SoundArchive& a, const std::string& name) {

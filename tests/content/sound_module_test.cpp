@@ -8,6 +8,8 @@
 #include "it_module.h"
 #include "tunes.h"
 
+using namespace sound_gen;
+
 namespace {
 
 constexpr int kOutRate = 22050;

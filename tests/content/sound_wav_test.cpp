@@ -5,6 +5,8 @@
 #include "effect_sounds.h"
 #include "wav_file.h"
 
+using namespace sound_gen;
+
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {

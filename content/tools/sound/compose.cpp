@@ -7,6 +7,8 @@
 
 #include "wav_file.h"
 
+namespace sound_gen {
+
 namespace {
 
 int ParseCount(const std::string& text, const std::string& token) {
@@ -165,3 +167,5 @@ ItModule Song::Build(const std::string& title, int speed, int tempo, bool loop,
     }
     return m;
 }
+
+}  // namespace sound_gen

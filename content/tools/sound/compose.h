@@ -6,6 +6,8 @@
 #include "it_module.h"
 #include "synth.h"
 
+namespace sound_gen {
+
 // A key: tonic as a module note number (60 is C-5) and the seven scale steps.
 struct Key {
     int tonic;
@@ -61,3 +63,5 @@ private:
     int lengthRows_ = 0;
     std::vector<ItCell> cells_;
 };
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 
 #include "compose.h"
 
+namespace sound_gen {
+
 namespace {
 
 // Every effect sound peaks at the same moderate level, well below full scale.
@@ -99,3 +101,5 @@ std::vector<NamedWave> EffectSounds() {
             {"BonusFirst.wav", BonusFirstSound()},
             {"LevelDone.wav", LevelDoneSound()}};
 }
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 
 #include "wav_file.h"
 
+namespace sound_gen {
+
 namespace {
 
 constexpr size_t kHeaderSize = 0xC0;
@@ -146,3 +148,5 @@ std::vector<uint8_t> WriteIt(const ItModule& m) {
     }
     return out;
 }
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_gen {
+
 // An Impulse Tracker module in sample mode: every note names a sample directly.
 
 constexpr uint8_t kItNoteCut = 254;
@@ -59,3 +61,5 @@ struct ItModule {
 
 // The whole file. Throws std::invalid_argument on a module the format cannot hold.
 std::vector<uint8_t> WriteIt(const ItModule& module);
+
+}  // namespace sound_gen

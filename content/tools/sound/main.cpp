@@ -8,9 +8,9 @@
 
 namespace {
 
-void WriteArchive(const std::filesystem::path& dir, const SoundArchive& archive) {
+void WriteArchive(const std::filesystem::path& dir, const sound_gen::SoundArchive& archive) {
     std::filesystem::create_directories(dir);
-    for (const SoundMember& m : archive.members) {
+    for (const sound_gen::SoundMember& m : archive.members) {
         std::ofstream out(dir / m.name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(m.bytes.data()),
                   static_cast<std::streamsize>(m.bytes.size()));
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        SoundSet set = BuildSoundSet();
+        sound_gen::SoundSet set = sound_gen::BuildSoundSet();
         WriteArchive(argv[1], set.game);
         WriteArchive(argv[2], set.levels);
     } catch (const std::exception& e) {

@@ -36,7 +36,7 @@ bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
     double rms = mono.empty() ? 0.0 : std::sqrt(sum / mono.size());
     std::cout << path << ": " << mod.get_duration_seconds() << " s, peak " << peak << ", rms "
               << rms << ", channels " << mod.get_num_channels() << "\n";
-    std::vector<uint8_t> wav = MakeWav(mono, kOutRate);
+    std::vector<uint8_t> wav = sound_gen::MakeWav(mono, kOutRate);
     std::filesystem::path target =
         outDir / (std::filesystem::path(path).filename().string() + ".wav");
     std::ofstream(target, std::ios::binary)

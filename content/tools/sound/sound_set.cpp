@@ -6,6 +6,8 @@
 #include "tunes.h"
 #include "wav_file.h"
 
+namespace sound_gen {
+
 namespace {
 
 bool IsPlaySound(const std::string& name) { return name != "Click.wav"; }
@@ -57,3 +59,5 @@ SoundSet BuildSoundSet() {
     }
     return set;
 }
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_gen {
+
 // One archive member: its name and bytes.
 struct SoundMember {
     std::string name;
@@ -27,3 +29,5 @@ SoundSet BuildSoundSet();
 // A list member: one name a line, lines joined by CR LF, no line break after the last
 // and never an empty line.
 std::vector<uint8_t> SoundListText(const std::vector<std::string>& names);
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace sound_gen {
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -213,3 +215,5 @@ Wave ReedTone(double freq, double seconds) {
     Normalize(w, 0.9f);
     return w;
 }
+
+}  // namespace sound_gen

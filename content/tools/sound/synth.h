@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace sound_gen {
+
 // Every sample and module sample is made at this rate.
 constexpr int kRate = 22050;
 
@@ -57,3 +59,5 @@ Wave SoftKick();
 Wave Shaker();
 // A soft reed: odd partials, breathy swell.
 Wave ReedTone(double freq, double seconds);
+
+}  // namespace sound_gen

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace sound_gen {
+
 ItSample VoiceSample(Voice voice) {
     switch (voice) {
         case Voice::Pluck:
@@ -62,10 +64,14 @@ void BassLine(Song& song, int channel, const Key& key, const std::vector<ChordSp
 
 void PadChords(Song& song, int firstChannel, const Key& key, const std::vector<ChordSpan>& chords,
                int sample, int volume) {
-    for (const ChordSpan& c : chords) {
+    // Chords alternate between two sets of channels, so the last chord fades out on its
+    // own while the next swells in.
+    for (size_t k = 0; k < chords.size(); ++k) {
+        const ChordSpan& c = chords[k];
+        int set = firstChannel + 3 * int(k % 2);
         for (int i = 0; i < 3; ++i) {
             int degree = ((c.degree + 2 * i) % 7 + 7) % 7;
-            song.Note(c.row, firstChannel + i, key.Note(degree), sample, volume);
+            song.Note(c.row, set + i, key.Note(degree), sample, volume);
         }
     }
 }
@@ -80,3 +86,5 @@ void Drum(Song& song, int channel, int fromBar, int bars, int sample, const std:
         }
     }
 }
+
+}  // namespace sound_gen

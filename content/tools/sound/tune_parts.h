@@ -5,6 +5,8 @@
 
 #include "compose.h"
 
+namespace sound_gen {
+
 // The instruments the tunes draw on; each becomes one module sample.
 enum class Voice { Pluck, Piano, Bell, Marimba, Flute, Reed, Pad, Bass, Kick, Shaker };
 ItSample VoiceSample(Voice voice);
@@ -26,7 +28,7 @@ struct BassHit {
 void BassLine(Song& song, int channel, const Key& key, const std::vector<ChordSpan>& chords,
               int sample, const std::vector<BassHit>& hits);
 
-// Close three-note chords on channels first..first+2, struck at each chord change.
+// Close three-note chords on channels first..first+5, struck at each chord change.
 void PadChords(Song& song, int firstChannel, const Key& key, const std::vector<ChordSpan>& chords,
                int sample, int volume);
 
@@ -34,3 +36,5 @@ void PadChords(Song& song, int firstChannel, const Key& key, const std::vector<C
 // 'X' strong, 'x' soft, anything else silent.
 void Drum(Song& song, int channel, int fromBar, int bars, int sample, const std::string& pattern,
           int strong, int soft);
+
+}  // namespace sound_gen

@@ -2,17 +2,19 @@
 #include "tune_parts.h"
 #include "tunes.h"
 
+namespace sound_gen {
+
 namespace {
 
-const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 32, 40};
-enum Channel { kLead, kArp, kBass, kPad, kKick = 6, kEcho = 7 };
+const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 40, 22, 44, 32, 40};
+enum Channel { kLead, kArp, kBass, kPad, kKick = 9, kEcho = 10, kChannels = 11 };
 
 }  // namespace
 
 ItModule FinishLevelTune() {
     // A bright C major call, then a quiet close: 8 bars at 100 beats a minute.
     enum { Bell = 1, Piano, Bass, Pad };
-    Song song(8, 16, 4);
+    Song song(kChannels, 16, 4);
     song.SetBars(8);
     const Key lead = MajorKey(72), low = MajorKey(60), bass = MajorKey(36);
     song.Line(0, kLead, lead, Bell, 48,
@@ -36,7 +38,7 @@ ItModule FinishLevelTune() {
 ItModule FinishGameTune() {
     // D major: a four-bar call with a soft drum, then an eight-bar song, 88 beats a minute.
     enum { Flute = 1, Bell, Piano, Bass, Pad, Kick };
-    Song song(8, 16, 4);
+    Song song(kChannels, 16, 4);
     song.SetBars(12);
     const Key lead = MajorKey(74), low = MajorKey(62), bass = MajorKey(38);
     const std::string call = "0/2 2/2 4/2 7/10 | 7/4 5/4 3/8 | 4/4 6/4 8/8 | 7/12 r/4 |";
@@ -60,3 +62,5 @@ ItModule FinishGameTune() {
          VoiceSample(Voice::Bass), VoiceSample(Voice::Pad), VoiceSample(Voice::Kick)},
         kPans);
 }
+
+}  // namespace sound_gen

@@ -2,18 +2,21 @@
 #include "tune_parts.h"
 #include "tunes.h"
 
+namespace sound_gen {
+
 namespace {
 
-// Pans of a tune's channels: lead, arpeggio, bass, three pad voices, then drums.
-const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 32, 44};
-enum Channel { kLead, kArp, kBass, kPad, kKick = 6, kShaker = 7 };
+// Pans of a tune's channels: lead, arpeggio, bass, two sets of three pad voices, then
+// drums (or a second arpeggio).
+const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 40, 22, 44, 32, 44};
+enum Channel { kLead, kArp, kBass, kPad, kKick = 9, kShaker = 10, kChannels = 11 };
 
 }  // namespace
 
 ItModule MenuTune() {
     // F major, 92 beats a minute: A B A', 24 bars, about a minute.
     enum { Bell = 1, Pluck, Bass, Pad, Kick, Shaker };
-    Song song(8, 16, 4);
+    Song song(kChannels, 16, 4);
     song.SetBars(24);
     const Key lead = MajorKey(65), low = MajorKey(53), bass = MajorKey(41);
     const std::string a1 = "4/6 2/2 4/4 5/4 | 5/6 4/2 2/8 | 3/4 2/4 3/4 5/4 | 4/12 r/4 |";
@@ -46,7 +49,7 @@ ItModule MenuTune() {
 ItModule LevelTune1() {
     // G major, 80 beats a minute, flute over piano: A B A, 24 bars.
     enum { Flute = 1, Piano, Bass, Pad };
-    Song song(8, 16, 4);
+    Song song(kChannels, 16, 4);
     song.SetBars(24);
     const Key lead = MajorKey(67), low = MajorKey(55), bass = MajorKey(43);
     const std::string a =
@@ -70,7 +73,7 @@ ItModule LevelTune1() {
 ItModule LevelTune2() {
     // A minor waltz, 100 beats a minute in threes, piano over harp: A B A B, 32 bars.
     enum { Piano = 1, Harp, Bass, Pad };
-    Song song(8, 12, 4);
+    Song song(kChannels, 12, 4);
     song.SetBars(32);
     const Key lead = MinorKey(69), low = MinorKey(57), bass = MinorKey(45);
     const std::string a =
@@ -86,8 +89,9 @@ ItModule LevelTune2() {
     std::vector<ChordSpan> first(chords.begin(), chords.begin() + 16);
     std::vector<ChordSpan> second(chords.begin() + 16, chords.end());
     // First time an oom-pah-pah, second time flowing broken chords over a pad.
+    const int harp2 = kShaker;  // the waltz has no drums
     Arpeggio(song, kArp, low, first, Harp, 26, {-1, -1, 1, -1, 2, -1}, 2);
-    Arpeggio(song, kPad + 2, low, first, Harp, 22, {-1, -1, 2, -1, 3, -1}, 2);
+    Arpeggio(song, harp2, low, first, Harp, 22, {-1, -1, 2, -1, 3, -1}, 2);
     Arpeggio(song, kArp, low, second, Harp, 26, {0, 1, 2, 3, 2, 1}, 2);
     PadChords(song, kPad, low, second, Pad, 13);
     BassLine(song, kBass, bass, chords, Bass, {{0, 0, 42}});
@@ -100,7 +104,7 @@ ItModule LevelTune2() {
 ItModule LevelTune3() {
     // D dorian, 104 beats a minute, reed over marimba: A B A, 24 bars.
     enum { Reed = 1, Marimba, Bass, Pad, Kick, Shaker };
-    Song song(8, 16, 4);
+    Song song(kChannels, 16, 4);
     song.SetBars(24);
     const Key dorian{62, {0, 2, 3, 5, 7, 9, 10}};
     const Key low{50, dorian.steps}, bass{38, dorian.steps};
@@ -125,3 +129,5 @@ ItModule LevelTune3() {
          VoiceSample(Voice::Pad), VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
         kPans);
 }
+
+}  // namespace sound_gen

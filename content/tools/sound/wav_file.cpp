@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace sound_gen {
+
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
@@ -51,3 +53,5 @@ std::vector<uint8_t> MakeWav(const std::vector<float>& mono, int rate) {
     for (int16_t s : pcm) PutU16(out, static_cast<uint16_t>(s));
     return out;
 }
+
+}  // namespace sound_gen

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace sound_gen {
+
 // A mono 16-bit PCM RIFF file, as the game loads its samples from memory.
 std::vector<uint8_t> MakeWav(const std::vector<float>& mono, int rate);
 
@@ -14,3 +16,5 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& mono);
 void PutU16(std::vector<uint8_t>& out, uint32_t v);
 void PutU32(std::vector<uint8_t>& out, uint32_t v);
 void PutBytes(std::vector<uint8_t>& out, const char* text, size_t width);
+
+}  // namespace sound_gen
