@@ -56,16 +56,16 @@ Wave PutSound() {
 }
 
 Wave TurnSound() {
-    // A quick swish with a light tick in the middle.
-    Wave w = NoiseBurst(0.12, 3500.0, 1000.0, 12.0, 29);
-    for (size_t i = 0; i < w.size(); ++i) {
-        double t = static_cast<double>(i) / w.size();
-        w[i] *= static_cast<float>(std::sin(3.14159265 * t));
+    // A soft swish around a short rising whistle: the piece spins a step.
+    Wave w = Glide(520.0, 880.0, 0.12, 14.0);
+    Wave air = NoiseBurst(0.12, 2400.0, 700.0, 10.0, 29);
+    for (size_t i = 0; i < air.size(); ++i) {
+        double t = static_cast<double>(i) / air.size();
+        air[i] *= static_cast<float>(std::sin(3.14159265 * t));
     }
-    Wave tick = Glide(1800.0, 1500.0, 0.03, 120.0);
-    FadeEdges(tick, 0.001, 0.01);
-    MixInto(w, tick, Samples(0.045), 0.5f);
-    return Finish(w, 0.005, 0.03);
+    Normalize(air, 1.0f);
+    MixInto(w, air, 0, 0.3f);
+    return Finish(w, 0.006, 0.04);
 }
 
 Wave DropSound() {

@@ -88,10 +88,12 @@ Wave NoiseBurst(double seconds, double lowCut, double highCut, double decayPerSe
                 uint32_t seed) {
     Wave w = Silence(seconds);
     NoiseSource noise(seed);
-    double lp = 0.0, lp2 = 0.0;
+    // Two poles at the top for a gentle hiss, one below.
+    double lp0 = 0.0, lp = 0.0, lp2 = 0.0;
     double a = PoleFor(lowCut), b = PoleFor(highCut);
     for (size_t i = 0; i < w.size(); ++i) {
-        lp += a * (noise.Next() - lp);
+        lp0 += a * (noise.Next() - lp0);
+        lp += a * (lp0 - lp);
         lp2 += b * (lp - lp2);
         w[i] = static_cast<float>((lp - lp2) * std::exp(-decayPerSecond * i / kRate));
     }
