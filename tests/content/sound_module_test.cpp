@@ -67,6 +67,7 @@ TEST(SoundModule, EveryTuneLoadsQuietlyAndPlaysAtAModerateLevel) {
         EXPECT_GT(l.rms, 0.02);
         EXPECT_LT(l.peak, 0.95);
         EXPECT_EQ(log.str(), "");
+        EXPECT_EQ(mod.get_metadata("warnings"), "");
     }
 }
 
@@ -94,4 +95,46 @@ TEST(SoundModule, WriterRefusesModulesTheFormatCannotHold) {
     m = MenuTune();
     m.patterns[0].At(0, 0).volume = 65;
     EXPECT_THROW(WriteIt(m), std::invalid_argument);
+}
+
+TEST(SoundModule, PackedCellsReadBackAsWritten) {
+    ItModule m;
+    m.title = "cells";
+    m.channelPan = {32, 32, 32};
+    m.channelVolume = {64, 64, 64};
+    ItSample s;
+    s.name = "tone";
+    s.data.assign(2000, 0);
+    s.data[10] = 1000;
+    m.samples = {s, s};
+    m.orders = {0};
+    m.patterns.emplace_back(32, 3);
+    ItPattern& p = m.patterns[0];
+    p.At(0, 2).note = 60;
+    p.At(0, 2).sample = 2;
+    p.At(0, 2).volume = 40;
+    p.At(5, 0).note = kItNoteCut;
+    p.At(31, 1).command = kItCmdJump;
+    p.At(31, 1).param = 0;
+    std::vector<uint8_t> bytes = WriteIt(m);
+    std::ostringstream log;
+    openmpt::module mod(bytes, log);
+    EXPECT_EQ(log.str(), "");
+    ASSERT_EQ(mod.get_num_patterns(), 1);
+    EXPECT_EQ(mod.get_pattern_num_rows(0), 32);
+    auto cmd = [&](int row, int ch, int what) {
+        return int(mod.get_pattern_row_channel_command(0, row, ch, what));
+    };
+    EXPECT_EQ(cmd(0, 2, openmpt::module::command_note), 61);  // the library counts from 1
+    EXPECT_EQ(cmd(0, 2, openmpt::module::command_instrument), 2);
+    EXPECT_EQ(cmd(0, 2, openmpt::module::command_volume), 40);
+    EXPECT_EQ(cmd(0, 0, openmpt::module::command_note), 0);
+    EXPECT_EQ(cmd(5, 0, openmpt::module::command_note), 254);
+    EXPECT_EQ(mod.format_pattern_row_channel_command(0, 31, 1, openmpt::module::command_effect),
+              "B");
+    EXPECT_EQ(mod.get_num_samples(), 2);
+    EXPECT_EQ(mod.get_sample_names().at(1), "tone");
+    EXPECT_EQ(mod.get_metadata("title"), "cells");
+    EXPECT_EQ(mod.get_num_orders(), 1);
+    EXPECT_EQ(mod.get_num_channels(), 3);
 }

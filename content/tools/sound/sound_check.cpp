@@ -41,8 +41,9 @@ bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
         outDir / (std::filesystem::path(path).filename().string() + ".wav");
     std::ofstream(target, std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
-    if (!log.str().empty()) {
-        std::cout << "  library said:\n" << log.str();
+    std::string warnings = mod.get_metadata("warnings");
+    if (!log.str().empty() || !warnings.empty()) {
+        std::cout << "  library said:\n" << log.str() << warnings << "\n";
         return false;
     }
     return peak > 0.01f && peak < 1.0f;

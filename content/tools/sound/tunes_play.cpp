@@ -7,9 +7,9 @@ namespace sound_gen {
 namespace {
 
 // Pans of a tune's channels: lead, arpeggio, bass, two sets of three pad voices, then
-// drums (or a second arpeggio).
-const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 40, 22, 44, 32, 44};
-enum Channel { kLead, kArp, kBass, kPad, kKick = 9, kShaker = 10, kChannels = 11 };
+// drums (or a second arpeggio) and an echo.
+const std::vector<uint8_t> kPans = {32, 20, 32, 44, 24, 40, 40, 22, 44, 32, 44, 50};
+enum Channel { kLead, kArp, kBass, kPad, kKick = 9, kShaker = 10, kEcho = 11, kChannels = 12 };
 
 }  // namespace
 
@@ -25,9 +25,10 @@ ItModule MenuTune() {
         "5/4 6/4 7/8 | 6/4 5/4 4/8 | 2/4 4/4 6/8 | 5/12 r/4 |"
         "3/4 5/4 8/8 | 7/4 6/4 4/8 | 2/6 1/2 0/8 | 1/4 2/4 4/8 |";
     const std::string a2end = "4/6 2/2 4/4 7/4 | 9/6 8/2 7/8 | 5/4 4/4 3/4 5/4 | 4/4 2/4 1/8 |";
-    int row = song.Line(0, kLead, lead, Bell, 46, a1 + a2);
-    row = song.Line(row, kLead, lead, Bell, 46, b);
-    song.Line(row, kLead, lead, Bell, 46, a1 + a2end);
+    const std::string melody = a1 + a2 + b + a1 + a2end;
+    song.Line(0, kLead, lead, Bell, 46, melody);
+    // A quiet echo of the bells a dotted eighth later, to one side.
+    song.Line(3, kEcho, lead, Bell, 15, melody);
 
     auto chords = Song::Chords(0,
                                "0/16 5/16 3/16 4/16 0/16 5/16 1/16 4/16"
