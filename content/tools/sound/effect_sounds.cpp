@@ -75,7 +75,8 @@ Wave DropSound() {
     return Finish(w, 0.003, 0.06);
 }
 
-Wave BonusSound() { return Finish(Arpeggio({84, 88, 91}, 0.07, 0.5), 0.003, 0.12); }
+// A satisfied bonus may chime again and again while it pulses: keep it light.
+Wave BonusSound() { return Finish(Arpeggio({84, 88, 91}, 0.07, 0.5), 0.003, 0.12, 0.32f); }
 
 Wave BonusFirstSound() { return Finish(Arpeggio({79, 84, 88, 91, 96}, 0.075, 0.7), 0.003, 0.2); }
 
