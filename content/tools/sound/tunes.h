@@ -1,0 +1,17 @@
+#pragma once
+
+#include "it_module.h"
+
+namespace sound_gen {
+
+// The menu and map tune, "ritm.it": light rhythm, loops without a seam.
+ItModule MenuTune();
+// The three level tunes.
+ItModule LevelTune1();
+ItModule LevelTune2();
+ItModule LevelTune3();
+// Short tunes for a finished level and the finished game.
+ItModule FinishLevelTune();
+ItModule FinishGameTune();
+
+}  // namespace sound_gen
