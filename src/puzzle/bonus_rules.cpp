@@ -40,8 +40,8 @@ void TDDForm::CheckBonusRules() {
         for (size_t k = 0; k < Fishkas.size(); ++k) {
             if (!IsRotationOf(R.TypeA, Fishkas[k].Type) || Fishkas[k].State == -1) continue;
             for (size_t l = 0; l < Fishkas.size(); ++l) {
-                if (l == k || !IsRotationOf(R.TypeB, Fishkas[l].Type) ||
-                    Fishkas[l].State == -1 || !FishkasAdjacent(int32_t(k), int32_t(l)) ||
+                if (l == k || !IsRotationOf(R.TypeB, Fishkas[l].Type) || Fishkas[l].State == -1 ||
+                    !FishkasAdjacent(int32_t(k), int32_t(l)) ||
                     BonusPairExists(int32_t(k), int32_t(l)))
                     continue;
                 Level.Bonuses.push_back({int32_t(j), int32_t(k), int32_t(l), 0, 0});
@@ -115,8 +115,7 @@ void TDDForm::RemoveBonus(int Index) {
 
 bool TDDForm::BonusPairExists(int32_t A, int32_t B) const {
     for (const TActiveBonus& E : Level.Bonuses)
-        if ((E.Fishka1 == A && E.Fishka2 == B) || (E.Fishka1 == B && E.Fishka2 == A))
-            return true;
+        if ((E.Fishka1 == A && E.Fishka2 == B) || (E.Fishka1 == B && E.Fishka2 == A)) return true;
     return false;
 }
 
@@ -124,7 +123,8 @@ void TDDForm::UpdateBonusEffects() {
     RuleLit.assign(Level.Rules.size(), 0);
     for (TActiveBonus& B : Level.Bonuses) {
         if (B.Counter == B.Period) {
-            if (ShowBonusEffects) StartPieceEffect("BonusWork", BonusEffectName(B), B.Fishka1, B.Fishka2);
+            if (ShowBonusEffects)
+                StartPieceEffect("BonusWork", BonusEffectName(B), B.Fishka1, B.Fishka2);
             B.Counter = 0;
         } else {
             ++B.Counter;

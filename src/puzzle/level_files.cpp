@@ -70,7 +70,8 @@ void TDDForm::ReadLevelMapLines(const std::vector<std::string>& Lines) {
         } else if (Key == "[goldrocks]") {
             Game.GoldRocks = uint8_t(Word(Line, 2));
         } else if (Key == "[rockimages]") {
-            for (int i = 0; i < 5; ++i) Game.RockImages[size_t(i)] = ExtractWord(Line, uint8_t(i + 2));
+            for (int i = 0; i < 5; ++i)
+                Game.RockImages[size_t(i)] = ExtractWord(Line, uint8_t(i + 2));
         } else if (Key == "[startlevel]") {
             if (Card()) Game.Accessible = {int32_t(Game.Cards.size() - 1)};
         }
@@ -120,7 +121,8 @@ void TDDForm::ReadLevelFileLines(const std::string& Name, const std::vector<std:
         } else if (Key == "[zones]") {
             for (int k = 0; k < ValueCount(Line); ++k) {
                 const int32_t Zone = Word(Line, k + 2);
-                if (Zone < 1 || Zone > MaxZones) Bad("zone " + std::to_string(Zone) + " is not 1 to 10");
+                if (Zone < 1 || Zone > MaxZones)
+                    Bad("zone " + std::to_string(Zone) + " is not 1 to 10");
                 Level.Zones.push_back(Zone);
             }
         } else if (Key == "[background]") {

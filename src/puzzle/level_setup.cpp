@@ -1,4 +1,5 @@
 // Starting a level: read it, solve it, measure the ranks on the solution, then scatter.
+#include <algorithm>
 #include <limits>
 
 #include "archive/errors.h"
@@ -35,27 +36,35 @@ void TDDForm::StartLevel() {
 
 // Four rising thresholds measured on the solution: the full board (F), the full board
 // with the bonuses the solution earns (S), and that with one more bonus for every rule
-// whose pair does not touch in the solution and is not earned there (M). Rank 4 needs M. Where two of them
-// coincide the lower ones move down into the filling of the board: F < S = M gives
-// 0, F/2, F, M; F = S < M the same; F = S = M gives 0, M/3, 2M/3, M.
+// whose pair does not touch in the solution and is not earned there (M). Rank 4 needs
+// M, or less when one bonus of each rule from its own pair (E) is less, so that every
+// full board that earns every rule reaches it. Where two thresholds coincide the lower
+// ones move down into the filling of the board: 0, F/2, F, top; with no bonus at all,
+// 0, top/3, 2 top/3, top.
 void TDDForm::MeasureRankThresholds() {
+    auto Points = [&] {
+        CountScores();
+        return Level.FragPoints + Level.BonusPoints;
+    };
     Level.Bonuses.clear();
     Level.Rangs = {0, 0, 0, 0};
-    CountScores();
-    const int32_t Full = Level.FragPoints + Level.BonusPoints;
+    const int32_t Full = Points();
     CheckBonusRules();
     const int32_t Solved = Level.FragPoints + Level.BonusPoints;
     for (size_t r = Level.AdjacentRuleCount; r < Level.Rules.size() && r < RulePairs.size(); ++r)
         if (Level.Rules[r].Count == 0)  // not already earned by other pieces that touch
             Level.Bonuses.push_back({int32_t(r), RulePairs[r][0], RulePairs[r][1], 0, 0});
-    CountScores();
-    const int32_t All = Level.FragPoints + Level.BonusPoints;
+    const int32_t All = Points();
+    Level.Bonuses.clear();
+    for (size_t r = 0; r < Level.Rules.size() && r < RulePairs.size(); ++r)
+        Level.Bonuses.push_back({int32_t(r), RulePairs[r][0], RulePairs[r][1], 0, 0});
+    const int32_t EachOnce = Points();
     Level.Bonuses.clear();
 
-    int32_t Third = All;
-    int32_t Second = Solved < All ? Solved : (Full < All ? Full : All * 2 / 3);
-    int32_t First = Full < Second ? Full : Second / 2;
-    Level.Rangs = {0, First, Second, Third};
+    const int32_t Top = std::min(All, EachOnce);
+    const int32_t Second = Solved < Top ? Solved : (Full < Top ? Full : Top * 2 / 3);
+    const int32_t First = Full < Second ? Full : Second / 2;
+    Level.Rangs = {0, First, Second, Top};
 }
 
 void TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted) {
@@ -69,8 +78,20 @@ void TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wa
         Fishkas[size_t(Fishka)].Y = Rnd.Random(SpanY > 0 ? SpanY : 1) + Area.Top;
         if (LooseFishkaFits(Fishka)) return;
     }
-    // The field is crowded: take the free place nearest to the one wanted, or stay
-    // at the wanted place when there is none, so that play goes on.
+    // The area is crowded: take the free place nearest to the one wanted, in the area
+    // or else anywhere on the screen; with none at all the piece stays at the wanted
+    // place, so that play goes on.
+    if (!NearestFreeSpot(Fishka, Area, W, H, Wanted) &&
+        !NearestFreeSpot(Fishka, TRect{0, 0, 800, 600}, W, H, Wanted)) {
+        Fishkas[size_t(Fishka)].X = Wanted.X;
+        Fishkas[size_t(Fishka)].Y = Wanted.Y;
+    }
+}
+
+bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H,
+                              TPoint Wanted) {
+    const int32_t SpanX = Area.Right - Area.Left - W;
+    const int32_t SpanY = Area.Bottom - Area.Top - H;
     int64_t Best = std::numeric_limits<int64_t>::max();
     TPoint BestPlace = Wanted;
     for (int32_t Y = Area.Top; Y < Area.Top + (SpanY > 0 ? SpanY : 1); Y += SweepStep)
@@ -85,6 +106,7 @@ void TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wa
         }
     Fishkas[size_t(Fishka)].X = BestPlace.X;
     Fishkas[size_t(Fishka)].Y = BestPlace.Y;
+    return Best != std::numeric_limits<int64_t>::max();
 }
 
 void TDDForm::ScatterFishkas() {

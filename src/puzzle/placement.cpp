@@ -177,8 +177,7 @@ bool TDDForm::FishkaOutOfField(int32_t Fishka) const {
     const int Count = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Count;
     for (int p = 1; p <= Count; ++p)
         for (const TVertex& V : PolygonVertices(Fishka, p))
-            if (PointInRect(Level.StatusRect, TPoint{V.X, V.Y}) || V.X < 4 || V.Y < 4 ||
-                V.Y > 595)
+            if (PointInRect(Level.StatusRect, TPoint{V.X, V.Y}) || V.X < 4 || V.Y < 4 || V.Y > 595)
                 return true;
     return false;
 }

@@ -12,10 +12,6 @@ void TDDForm::FadeOutEffects(const std::string&, int) {}
 
 void TDDForm::ClearLiveEffects() {}
 
-void TDDForm::SwitchOffEffects(const std::string&) {}
-
-void TDDForm::StartSlide(int32_t, TPoint, TPoint, int) {}
-
 void TDDForm::ShowPlayButton(const std::string&, bool) {}
 
 void TDDForm::LoadBoardPictures() {}

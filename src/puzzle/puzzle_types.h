@@ -16,8 +16,8 @@ using TPoints = std::vector<TVertex>;
 
 // One cell of the tiling.
 struct TFish {
-    uint8_t Shape = 0;        // 1-based index into FragTypes
-    uint8_t VertexCount = 0;  // 3 or 4
+    uint8_t Shape = 0;                   // 1-based index into FragTypes
+    uint8_t VertexCount = 0;             // 3 or 4
     std::array<uint16_t, 4> Vertices{};  // 0-based indexes into Points
 };
 using TFishes = std::vector<TFish>;

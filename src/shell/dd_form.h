@@ -113,16 +113,10 @@ public:
     void MeasureRankThresholds();
     // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
     void PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
-    // Move history.
-    void Undo();
-    void Redo();
-    void Strip();
-    void CancelTakeFishka();
-    bool CanFillUp() const;
-    void FillUp();
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -131,13 +125,8 @@ private:
     void LightRulePanelLine(int Rule);         // moves the just-started lighting to rule's line
     void FadeOutEffects(const std::string& Name, int Ticks);  // fades live effects of a name
     void ClearLiveEffects();                                  // empties the live effects
-    void SwitchOffEffects(const std::string& Name);           // sets their state to 0
-    void StartSlide(int32_t Fishka, TPoint From, TPoint To, int Delay);  // the "Move" slide
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
-    void PlaceBack(const TFishkaMove& Move, bool UndoDirection);
-    void UpdatePlayButtons();
-    void RecordMove(const TFishkaMove& Move);
     void LoadBoardPictures();  // draws the board surface and loads the level background
 
 public:

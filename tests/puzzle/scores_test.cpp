@@ -15,10 +15,10 @@ TEST(Scores, PointsByRuleKind) {
         int32_t Bonus;
     };
     // Four zone-1 squares worth 5 each and two zone-2 squares worth 7 are covered.
-    for (const Case& C : {Case{"none", {}, 0}, Case{"three kind 3", {3, 3, 3}, 60},
-                          Case{"kind 1 and kind 6", {1, 6}, 100 + 4 * 34},
-                          Case{"two kind 6", {6, 6}, 6 * 34}, Case{"kind 2", {2}, 10},
-                          Case{"kind 4", {4}, 14}, Case{"kind 0 and 7", {0, 7}, 0}}) {
+    for (const Case& C :
+         {Case{"none", {}, 0}, Case{"three kind 3", {3, 3, 3}, 60},
+          Case{"kind 1 and kind 6", {1, 6}, 100 + 4 * 34}, Case{"two kind 6", {6, 6}, 6 * 34},
+          Case{"kind 2", {2}, 10}, Case{"kind 4", {4}, 14}, Case{"kind 0 and 7", {0, 7}, 0}}) {
         TDDForm Form;
         TTestTiling T(Form);
         T.AddBlock(4, 1);

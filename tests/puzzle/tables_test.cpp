@@ -95,10 +95,10 @@ TEST(PieceTypes, ExpansionMakesZoneVariantsInOrder) {
     std::vector<std::string> Names;
     for (const TFishkaType& T : Form.FishkaTypes) Names.push_back(T.Name);
     EXPECT_EQ(Names, (std::vector<std::string>{
-                         "pa11", "pa12", "pa13", "pa112", "pa113", "pa123",  // no "123"
-                         "sqr11", "sqr12", "sqr13",                          // 1, 2, 3 only
-                         "tri11", "tri12", "tri13", "tri112", "tri113", "tri123", "tri1123",
-                         "", "", "", "", ""}));
+                         "pa11",    "pa12",  "pa13",  "pa112",  "pa113",  "pa123",  // no "123"
+                         "sqr11",   "sqr12", "sqr13",                               // 1, 2, 3 only
+                         "tri11",   "tri12", "tri13", "tri112", "tri113", "tri123",
+                         "tri1123", "",      "",      "",       "",       ""}));
     const TFishkaType& Pa112 = Form.FishkaTypes[3];
     EXPECT_EQ(Pa112.NextName, "pa212");
     EXPECT_EQ(Pa112.Image, "pa112.png");
