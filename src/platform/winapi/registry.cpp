@@ -2,26 +2,25 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SectionOf(HKEY, const std::string& SubKey) {
-    return "HKEY_CURRENT_USER\\" + SubKey;
-}
+std::string SectionOf(HKEY, const std::string& SubKey) { return "HKEY_CURRENT_USER\\" + SubKey; }
 
 bool HasLineBreak(const std::string& S) { return S.find_first_of("\r\n") != std::string::npos; }
 
 bool ValidSubKey(const std::string& SubKey) {
-    return !SubKey.empty() && !HasLineBreak(SubKey) && SubKey.find_first_of("[]") == std::string::npos;
+    return !SubKey.empty() && !HasLineBreak(SubKey) &&
+           SubKey.find_first_of("[]") == std::string::npos;
 }
 
 // A missing file is an empty registry.
