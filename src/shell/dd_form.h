@@ -23,6 +23,7 @@ public:
     // ---- Resources and drawing engine: archives, display device, loading screen
     // (defined in archive/ and engine/) ----
 
+
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
     TBass Bass;
@@ -42,7 +43,10 @@ public:
     void PlaySoundByName(const std::string& Name);
     void StopAllSounds();
 
+
     // ---- Puzzle play and progress (defined in puzzle/) ----
 
+
     // ---- Interface and effects (defined in interface/) ----
+
 };
