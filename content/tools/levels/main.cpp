@@ -129,8 +129,9 @@ void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
             std::vector<Loose> loose;
             if (!Scatter(board, s, seed, 50000, loose))
                 throw std::runtime_error("level " + spec.name + ": no room to scatter the pieces");
-            if (seed == 1) LevelPreview((preview / (LevelFileName(level) + ".png")).string(), spec,
-                                        level, board, s, loose);
+            std::string stem = LevelFileName(level).substr(0, LevelFileName(level).find('.'));
+            if (seed == 1)
+                LevelPreview((preview / (stem + ".png")).string(), spec, level, board, s, loose);
         }
         std::printf("%-10s %3zu cells, rules %d, short of rule pairs in %d of 12 starts\n",
                     spec.name.c_str(), board.cells.size(), spec.rules, fewRules);

@@ -91,7 +91,7 @@ void PolyPath(cairo_t* cr, const Poly& p, double dx, double dy, double scale) {
 
 void DrawCell(cairo_t* cr, const Poly& p, const std::vector<int>& zones, CellLook look, double dx,
               double dy, double scale) {
-    double light = look == CellLook::Piece ? 1.0 : look == CellLook::Tile ? 0.55 : 1.15;
+    double light = look == CellLook::Piece ? 1.0 : look == CellLook::Tile ? 0.85 : 1.15;
     double ps = std::max(0.6, scale);
     cairo_save(cr);
     PolyPath(cr, p, dx, dy, scale);
@@ -137,6 +137,12 @@ void DrawCell(cairo_t* cr, const Poly& p, const std::vector<int>& zones, CellLoo
         cairo_set_line_width(cr, 3.2 * ps);
         cairo_stroke(cr);
     } else {
+        if (look == CellLook::Tile) {
+            // Board cells sit back behind the pieces: a slate veil over the zone colours.
+            PolyPath(cr, p, dx, dy, scale);
+            cairo_set_source_rgba(cr, 0.20, 0.22, 0.30, 0.34);
+            cairo_fill(cr);
+        }
         PolyPath(cr, p, dx, dy, scale);
         if (look == CellLook::Prompt)
             cairo_set_source_rgba(cr, 1, 0.98, 0.85, 0.95);

@@ -26,22 +26,22 @@ void PieceSheet(const std::string& path) {
             ++zoneCycle;
             Surface pic = PiecePicture(o, zones);
             double x = left + colW * static_cast<double>(r) + 10;
-            cairo_set_source_surface(cr, pic.get(), x, y + 10);
+            cairo_set_source_surface(cr, pic.get(), x, y + 26);
             cairo_paint(cr);
             CornerFit fit = FitCorner(o);
             cairo_set_line_width(cr, 2);
             cairo_set_source_rgb(cr, fit.Placeable() ? 0.5 : 1.0, fit.Placeable() ? 1.0 : 0.4, 0.5);
             cairo_new_path(cr);
             if (fit.Placeable()) {
-                cairo_arc(cr, x, y + 10, 6, 0, 6.3);
+                cairo_arc(cr, x, y + 26, 6, 0, 6.3);
             } else {
-                cairo_move_to(cr, x - 6, y + 4);
-                cairo_line_to(cr, x + 6, y + 16);
-                cairo_move_to(cr, x + 6, y + 4);
-                cairo_line_to(cr, x - 6, y + 16);
+                cairo_move_to(cr, x - 6, y + 20);
+                cairo_line_to(cr, x + 6, y + 32);
+                cairo_move_to(cr, x + 6, y + 20);
+                cairo_line_to(cr, x - 6, y + 32);
             }
             cairo_stroke(cr);
-            Text(cr, fams[f].stem + std::to_string(r + 1), x, y + rowH - 8, 12,
+            Text(cr, fams[f].stem + std::to_string(r + 1), x + 14, y + 14, 12,
                  {0.9, 0.9, 0.95}, false);
         }
     }

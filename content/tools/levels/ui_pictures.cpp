@@ -51,9 +51,9 @@ Surface RankPicture(int rank) {
     cairo_stroke(cr);
     // One star per rank, so the rank reads without its colour.
     for (int i = 0; i < rank; ++i) {
-        double a = -M_PI / 2 + (i - (rank - 1) / 2.0) * 0.75;
-        double cx = rank == 1 ? 28 : 28 + 11 * std::cos(a) * 1.0, cy = rank == 1 ? 28 : 31 + 11 * std::sin(a);
-        Star(cr, cx, cy, rank == 1 ? 12 : 8);
+        double a = -M_PI / 2 + 2 * M_PI * i / rank + (rank == 2 ? M_PI / 2 : rank == 4 ? M_PI / 4 : 0);
+        double ring = rank == 1 ? 0 : rank == 2 ? 9 : 10;
+        Star(cr, 28 + ring * std::cos(a), 28 + ring * std::sin(a), rank == 1 ? 12 : rank == 2 ? 8 : 7);
         Src(cr, kCream);
         cairo_fill_preserve(cr);
         Src(cr, kInk, 0.8);
@@ -133,11 +133,13 @@ Surface CardPicture(CardKind kind) {
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     // A small tiling motif at the bottom; the top stays free for the marks and the rank.
-    Orientation motif = Families().at(2).rots[0];
-    double k = 44.0 / motif.w;
-    for (const Poly& p : motif.cells)
-        DrawCell(cr, p, {kind == CardKind::Gold ? 1 : kind == CardKind::Passed ? 1 : 2},
-                 CellLook::Piece, (CardWidth - motif.w * k) / 2, 44, k);
+    if (kind == CardKind::Open || kind == CardKind::Passed) {
+        Orientation motif = Families().at(2).rots[0];
+        double k = 44.0 / motif.w;
+        for (const Poly& p : motif.cells)
+            DrawCell(cr, p, {kind == CardKind::Passed ? 1 : 2}, CellLook::Piece,
+                     (CardWidth - motif.w * k) / 2, 44, k);
+    }
     if (kind == CardKind::Locked || kind == CardKind::Gold) {
         // A padlock over the motif.
         Src(cr, kind == CardKind::Gold ? Rgb{0.55, 0.35, 0.08} : Rgb{0.2, 0.2, 0.24});
@@ -320,7 +322,7 @@ Surface LevelMapPicture(const MapSpec& map) {
     for (int i = 0; i < n; ++i) {
         CardPlace a = CardRect(i, map.width);
         RoundRect(cr, a.left - 4, a.top - 4, CardWidth + 8, CardHeight + 8, 12);
-        Src(cr, {0.05, 0.06, 0.1}, 0.45);
+        Src(cr, {0.07, 0.08, 0.12}, 0.8);
         cairo_fill(cr);
         Text(cr, std::to_string(levels[i] + 1) + "  " + map.levels[levels[i]].name,
              (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream, false, true);
