@@ -164,9 +164,11 @@ TEST(LevelsData, TablesHoldTheFieldAndThePieces) {
     size_t r = 0;
     while (recs[r].Shape().cells.size() < 3) ++r;
     size_t base = r * FishkaTypeSize;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&t.fishkaTypes[base + 1]), t.fishkaTypes[base]),
-              recs[r].name);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&t.fishkaTypes[base + 34]), t.fishkaTypes[base + 33]),
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(&t.fishkaTypes[base + 1]), t.fishkaTypes[base]),
+        recs[r].name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&t.fishkaTypes[base + 34]),
+                          t.fishkaTypes[base + 33]),
               recs[r].next);
     const auto& cells = recs[r].Shape().cells;
     EXPECT_EQ(t.fishkaTypes[base + 68], cells.size());

@@ -1,9 +1,10 @@
 #include "jpeg_out.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <jpeglib.h>
 #include <stdexcept>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct ErrorJump {
     std::jmp_buf back;
 };
 
-[[noreturn]] void JpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<ErrorJump*>(c->err)->back, 1); }
+[[noreturn]] void JpegError(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<ErrorJump*>(c->err)->back, 1);
+}
 
 }  // namespace
 
@@ -50,7 +53,8 @@ void WriteJpeg(const Surface& s, const std::string& path, int quality) {
         jpeg_set_quality(&c, quality, TRUE);
         jpeg_start_compress(&c, TRUE);
         for (int y = 0; y < h; ++y) {
-            const auto* px = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+            const auto* px =
+                reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
             for (int x = 0; x < w; ++x) {
                 row[3 * x] = static_cast<unsigned char>(px[x] >> 16);
                 row[3 * x + 1] = static_cast<unsigned char>(px[x] >> 8);

@@ -59,7 +59,8 @@ int ZoneOf(const std::vector<std::string>& rule, const Poly& c, Pt at) {
         return z(2 + static_cast<size_t>(((k % static_cast<long>(n)) + n) % n));
     }
     if (kind == "checker") {
-        long i = static_cast<long>(std::floor(x / TilePeriod)), j = static_cast<long>(std::floor(y / TilePeriod));
+        long i = static_cast<long>(std::floor(x / TilePeriod)),
+             j = static_cast<long>(std::floor(y / TilePeriod));
         return ((i + j) % 2 + 2) % 2 == 0 ? z(1) : z(2);
     }
     throw std::runtime_error("unknown zone rule " + kind);
@@ -116,8 +117,8 @@ MapSpec ReadLevelSpecs(const std::string& path) {
             l.at = {Int(path, line, w[1]), Int(path, line, w[2])};
         } else if (w[0] == "+" || w[0] == "-") {
             need(6);
-            Region r{w[0] == "+", w[1], std::stod(w[2]), std::stod(w[3]), std::stod(w[4]),
-                     std::stod(w[5])};
+            Region r{w[0] == "+",     w[1],           std::stod(w[2]), std::stod(w[3]),
+                     std::stod(w[4]), std::stod(w[5])};
             if (r.kind != "ellipse" && r.kind != "rect" && r.kind != "diamond")
                 Fail(path, line, "unknown region " + r.kind);
             l.regions.push_back(r);
@@ -234,7 +235,8 @@ std::vector<ListEntry> PieceList(const LevelSpec& spec, const Board& board) {
     for (size_t i = 0; i < board.cells.size(); ++i)
         present.insert({FieldCells()[board.cells[i]].shape, board.zones[i]});
     for (auto [shape, zone] : present) {
-        std::string name = shape <= 2 ? "sqr" + std::to_string(shape) : "tri" + std::to_string(shape - 2);
+        std::string name =
+            shape <= 2 ? "sqr" + std::to_string(shape) : "tri" + std::to_string(shape - 2);
         out.push_back({recordOf(name), suffixOf(std::to_string(zone)), 0, false});
     }
     return out;
@@ -276,12 +278,14 @@ std::string LevelFileText(const LevelSpec& spec, int level, const Board& board) 
     o << "[name] " << spec.name << "\n";
     for (size_t i = 0; i < board.cells.size(); i += 24) {
         o << "[frags]";
-        for (size_t k = i; k < std::min(board.cells.size(), i + 24); ++k) o << ' ' << board.cells[k];
+        for (size_t k = i; k < std::min(board.cells.size(), i + 24); ++k)
+            o << ' ' << board.cells[k];
         o << "\n";
     }
     for (size_t i = 0; i < board.zones.size(); i += 24) {
         o << "[zones]";
-        for (size_t k = i; k < std::min(board.zones.size(), i + 24); ++k) o << ' ' << board.zones[k];
+        for (size_t k = i; k < std::min(board.zones.size(), i + 24); ++k)
+            o << ' ' << board.zones[k];
         o << "\n";
     }
     o << "[background] " << BackgroundName(level) << "\n";

@@ -30,7 +30,8 @@ struct Stage {
         if (name.size() > 32 || name.find('.') != name.rfind('.') || !names.insert(low).second)
             throw std::runtime_error("bad or repeated member name " + name);
         std::string ext = name.substr(name.find('.') + 1);
-        if (ext == "PNG" || ext == "PnG") throw std::runtime_error("member would be split: " + name);
+        if (ext == "PNG" || ext == "PnG")
+            throw std::runtime_error("member would be split: " + name);
         return (dir / name).string();
     }
     void Bytes(const std::string& name, const std::vector<std::uint8_t>& b) {
@@ -70,13 +71,15 @@ void MakePieces(Stage& st) {
     for (bool prompt : {false, true})
         for (int s = 1; s <= ShapeCount; ++s)
             for (int z = 1; z <= 3; ++z)
-                st.Png("Frag" + std::to_string(s) + std::to_string(z) + (prompt ? "d" : "") + ".png",
-                       TilePicture(s, z, prompt));
+                st.Png(
+                    "Frag" + std::to_string(s) + std::to_string(z) + (prompt ? "d" : "") + ".png",
+                    TilePicture(s, z, prompt));
 }
 
 void MakeInterfacePictures(Stage& st, const MapSpec& map) {
     for (const std::string& suffix : ZoneSuffixes())
-        st.Listed("HintHelp" + suffix, "HintHelp" + suffix + ".png", HintPicture(SuffixZones(suffix)));
+        st.Listed("HintHelp" + suffix, "HintHelp" + suffix + ".png",
+                  HintPicture(SuffixZones(suffix)));
     for (int k = 1; k <= 4; ++k) {
         st.Listed("rank" + std::to_string(k), "rank" + std::to_string(k) + ".png", RankPicture(k));
         st.Listed("CrownBig" + std::to_string(k), "CrownBig" + std::to_string(k) + ".png",
@@ -143,7 +146,8 @@ void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc != 4) throw std::runtime_error("usage: make_levels LEVELS.TXT STAGE_DIR PREVIEW_DIR");
+        if (argc != 4)
+            throw std::runtime_error("usage: make_levels LEVELS.TXT STAGE_DIR PREVIEW_DIR");
         MapSpec map = ReadLevelSpecs(argv[1]);
         Stage st{argv[2], {}, {}};
         fs::remove_all(st.dir);

@@ -26,16 +26,21 @@ void WritePng(const Surface& s, const std::string& path) {
 
 Rgb ZoneColour(int zone) {
     switch (zone) {
-        case 1: return {0.97, 0.78, 0.36};
-        case 2: return {0.16, 0.60, 0.56};
-        default: return {0.42, 0.26, 0.62};
+        case 1:
+            return {0.97, 0.78, 0.36};
+        case 2:
+            return {0.16, 0.60, 0.56};
+        default:
+            return {0.42, 0.26, 0.62};
     }
 }
 
 namespace {
 
 Rgb Scale(Rgb c, double k) {
-    auto f = [k](double v) { return std::clamp(k >= 1 ? v + (1 - v) * (k - 1) : v * k, 0.08, 1.0); };
+    auto f = [k](double v) {
+        return std::clamp(k >= 1 ? v + (1 - v) * (k - 1) : v * k, 0.08, 1.0);
+    };
     return {f(c.r), f(c.g), f(c.b)};
 }
 

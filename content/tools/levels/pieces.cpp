@@ -56,9 +56,10 @@ Orientation Grow(const FamilySpec& spec) {
     std::vector<Poly> cells;
     for (const Poly& c : patch) {
         Pt m = c.Centroid();
-        if (c.shape == spec.startShape && (cells.empty() || m.x * m.x + m.y * m.y <
-                                                                cells[0].Centroid().x * cells[0].Centroid().x +
-                                                                    cells[0].Centroid().y * cells[0].Centroid().y))
+        if (c.shape == spec.startShape &&
+            (cells.empty() ||
+             m.x * m.x + m.y * m.y < cells[0].Centroid().x * cells[0].Centroid().x +
+                                         cells[0].Centroid().y * cells[0].Centroid().y))
             cells.assign(1, c);
     }
     for (const Step& s : spec.steps) {
@@ -74,7 +75,8 @@ Orientation Grow(const FamilySpec& spec) {
                 continue;
             }
             Pt m = c.Centroid();
-            double err = std::abs(std::remainder(std::atan2(m.y - f.y, m.x - f.x) - want, 2 * M_PI));
+            double err =
+                std::abs(std::remainder(std::atan2(m.y - f.y, m.x - f.x) - want, 2 * M_PI));
             if (err < bestErr) {
                 bestErr = err;
                 best = &c;
@@ -91,20 +93,53 @@ const std::vector<FamilySpec>& Specs() {
     static const std::vector<FamilySpec> specs = {
         {"duo", "square and triangle", "oud", "square and triangle, mirrored", 1, {{0, 0}}},
         {"gem", "two triangles", "meg", "two triangles, mirrored", 3, {{0, -1}}},
-        {"bar", "triangle, square, triangle", "rab", "triangle, square, triangle, mirrored", 1,
+        {"bar",
+         "triangle, square, triangle",
+         "rab",
+         "triangle, square, triangle, mirrored",
+         1,
          {{0, 0}, {0, 180}}},
-        {"elb", "square with corner triangles", "ble", "square with corner triangles, mirrored", 1,
+        {"elb",
+         "square with corner triangles",
+         "ble",
+         "square with corner triangles, mirrored",
+         1,
          {{0, 0}, {0, 90}}},
-        {"kite", "square and two triangles", "etik", "square and two triangles, mirrored", 1,
+        {"kite",
+         "square and two triangles",
+         "etik",
+         "square and two triangles, mirrored",
+         1,
          {{0, 0}, {1, -1}}},
-        {"link", "two squares joined", "knil", "two squares joined, mirrored", 1, {{0, 0}, {1, 45}}},
-        {"fan", "square, three triangles", "naf", "square, three triangles, mirrored", 1,
+        {"link",
+         "two squares joined",
+         "knil",
+         "two squares joined, mirrored",
+         1,
+         {{0, 0}, {1, 45}}},
+        {"fan",
+         "square, three triangles",
+         "naf",
+         "square, three triangles, mirrored",
+         1,
          {{0, 0}, {0, 90}, {0, 180}}},
-        {"snake", "two squares, long", "ekans", "two squares, long, mirrored", 1,
+        {"snake",
+         "two squares, long",
+         "ekans",
+         "two squares, long, mirrored",
+         1,
          {{0, 0}, {1, 45}, {2, 0}}},
-        {"boat", "square on two triangles", "taob", "square on two triangles, mirrored", 1,
+        {"boat",
+         "square on two triangles",
+         "taob",
+         "square on two triangles, mirrored",
+         1,
          {{0, 90}, {1, 0}, {1, 180}, {0, 0}}},
-        {"crab", "two squares, three triangles", "barc", "two squares, three triangles, mirrored", 1,
+        {"crab",
+         "two squares, three triangles",
+         "barc",
+         "two squares, three triangles, mirrored",
+         1,
          {{0, 0}, {1, 45}, {2, 0}, {0, 180}, {2, 90}}},
     };
     return specs;

@@ -17,7 +17,8 @@ void PieceSheet(const std::string& path) {
         double y = 20 + rowH * static_cast<double>(f);
         Text(cr, fams[f].stem, 16, y + 40, 22, {0.98, 0.93, 0.78});
         Text(cr, fams[f].title, 16, y + 64, 12, {0.85, 0.85, 0.90}, false);
-        Text(cr, std::to_string(fams[f].rots[0].cells.size()) + " cells", 16, y + 84, 12,
+        size_t n = fams[f].rots[0].cells.size();
+        Text(cr, std::to_string(n) + (n == 1 ? " cell" : " cells"), 16, y + 84, 12,
              {0.85, 0.85, 0.90}, false);
         for (size_t r = 0; r < fams[f].rots.size(); ++r) {
             const Orientation& o = fams[f].rots[r];
@@ -41,8 +42,8 @@ void PieceSheet(const std::string& path) {
                 cairo_line_to(cr, x - 6, y + 32);
             }
             cairo_stroke(cr);
-            Text(cr, fams[f].stem + std::to_string(r + 1), x + 14, y + 14, 12,
-                 {0.9, 0.9, 0.95}, false);
+            Text(cr, fams[f].stem + std::to_string(r + 1), x + 14, y + 14, 12, {0.9, 0.9, 0.95},
+                 false);
         }
     }
     WritePng(s, path);

@@ -31,8 +31,8 @@ int FindCell(const Board& b, const Poly& p, Pt at) {
     return -1;
 }
 
-bool CanPut(const Board& b, const std::vector<int>& owner, const Orientation& o, int suffix,
-            Pt at, Pt& exact, std::vector<int>& out) {
+bool CanPut(const Board& b, const std::vector<int>& owner, const Orientation& o, int suffix, Pt at,
+            Pt& exact, std::vector<int>& out) {
     out.clear();
     for (const Poly& p : o.cells) {
         int i = FindCell(b, p, at);
@@ -50,7 +50,9 @@ int Random(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_ca
 bool InPoly(const std::vector<Pt>& poly, Pt q) {
     for (size_t k = 0; k < poly.size(); ++k) {
         Pt a = poly[k], b = poly[(k + 1) % poly.size()];
-        if (static_cast<long>(q.y - a.y) * (b.x - a.x) - static_cast<long>(q.x - a.x) * (b.y - a.y) < 0)
+        if (static_cast<long>(q.y - a.y) * (b.x - a.x) -
+                static_cast<long>(q.x - a.x) * (b.y - a.y) <
+            0)
             return false;
     }
     return true;
@@ -104,7 +106,9 @@ Solution Generate(const Board& board, const std::vector<TypeEntry>& types, std::
     for (const TypeEntry& t : types) (t.weight > 0 ? weighted : plain).push_back(t);
     std::vector<int> owner(board.cells.size(), -1);
     Solution s;
-    auto filled = [&] { return std::none_of(owner.begin(), owner.end(), [](int o) { return o < 0; }); };
+    auto filled = [&] {
+        return std::none_of(owner.begin(), owner.end(), [](int o) { return o < 0; });
+    };
     while (!filled()) {
         bool fromWeighted = !weighted.empty();
         std::vector<TypeEntry>& list = fromWeighted ? weighted : plain;
@@ -132,7 +136,8 @@ Solution Generate(const Board& board, const std::vector<TypeEntry>& types, std::
         }
         if (!placed) {
             list.erase(list.begin() + static_cast<long>(pick));
-            if (fromWeighted && weighted.empty()) s.weightedPlaced = static_cast<int>(s.pieces.size());
+            if (fromWeighted && weighted.empty())
+                s.weightedPlaced = static_cast<int>(s.pieces.size());
         }
     }
     s.complete = true;
@@ -146,7 +151,8 @@ bool PlaceableOnBoard(const Board& board, const Orientation& o, const std::vecto
         for (int c : board.cells) {
             Pt exact;
             std::vector<int> cells;
-            if (CanPut(board, owner, o, suffix, FieldCells()[c].Anchor(), exact, cells)) return true;
+            if (CanPut(board, owner, o, suffix, FieldCells()[c].Anchor(), exact, cells))
+                return true;
         }
     }
     return false;
@@ -167,9 +173,10 @@ bool Scatter(const Board& board, const Solution& s, std::uint32_t seed, int maxT
         int r = p.record;
         for (int k = Random(rng, 5) + 1; k > 0; --k) {
             const std::string& next = recs[r].next;
-            r = static_cast<int>(std::find_if(recs.begin(), recs.end(),
-                                              [&](const PieceRecord& q) { return q.name == next; }) -
-                                 recs.begin());
+            r = static_cast<int>(
+                std::find_if(recs.begin(), recs.end(),
+                             [&](const PieceRecord& q) { return q.name == next; }) -
+                recs.begin());
         }
         const Orientation& o = recs[r].Shape();
         bool done = false;
@@ -179,7 +186,9 @@ bool Scatter(const Board& board, const Solution& s, std::uint32_t seed, int maxT
             auto polys = Polys(o, at);
             bool bad = false;
             for (const auto& poly : polys)
-                for (Pt v : poly) bad = bad || v.x < FieldLeft || v.y < FieldTop || v.y > 595 || v.x >= FieldRight;
+                for (Pt v : poly)
+                    bad =
+                        bad || v.x < FieldLeft || v.y < FieldTop || v.y > 595 || v.x >= FieldRight;
             if (bad) continue;
             for (const auto& other : laid) bad = bad || Overlap(polys, other);
             if (bad || Overlap(polys, boardPolys)) continue;

@@ -53,13 +53,14 @@ std::array<Poly, ShapeCount> MakePrototypes() {
                     continue;
                 Poly t = Orient({verts[i], verts[j], verts[k]}, 0);
                 std::vector<Pt> key;
-                for (int m = 0; m < 3; ++m) key.push_back({t.v[m].x - t.v[0].x, t.v[m].y - t.v[0].y});
+                for (int m = 0; m < 3; ++m)
+                    key.push_back({t.v[m].x - t.v[0].x, t.v[m].y - t.v[0].y});
                 Pt c = t.Centroid();
                 auto it = classes.find(key);
                 // Keep the triangle of each class that touches square A at the origin.
-                if (it == classes.end() || c.x * c.x + c.y * c.y <
-                                               it->second.Centroid().x * it->second.Centroid().x +
-                                                   it->second.Centroid().y * it->second.Centroid().y)
+                if (it == classes.end() ||
+                    c.x * c.x + c.y * c.y < it->second.Centroid().x * it->second.Centroid().x +
+                                                it->second.Centroid().y * it->second.Centroid().y)
                     classes[key] = t;
             }
     if (classes.size() != 4) throw std::runtime_error("snub-square triangles: wrong class count");

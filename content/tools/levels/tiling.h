@@ -10,7 +10,8 @@
 // that shape's prototype, so shape numbers double as translation classes.
 
 constexpr int TilePeriod = 94;
-constexpr int ShapeCount = 6;  // 1, 2: squares (tilt A, tilt B); 3..6: triangles up, right, down, left
+constexpr int ShapeCount =
+    6;  // 1, 2: squares (tilt A, tilt B); 3..6: triangles up, right, down, left
 constexpr int SnapTolerance2 = 272;  // squared distance that still rounds to 16 pixels
 
 struct Pt {

@@ -19,13 +19,15 @@ void Star(cairo_t* cr, double cx, double cy, double r, int points = 5) {
     cairo_close_path(cr);
 }
 
-const Rgb kMetal[4] = {{0.72, 0.45, 0.25}, {0.75, 0.78, 0.82}, {0.95, 0.76, 0.25}, {0.55, 0.85, 0.95}};
+const Rgb kMetal[4] = {
+    {0.72, 0.45, 0.25}, {0.75, 0.78, 0.82}, {0.95, 0.76, 0.25}, {0.55, 0.85, 0.95}};
 const Rgb kInk{0.13, 0.11, 0.17};
 const Rgb kCream{0.98, 0.94, 0.82};
 
 void Gloss(cairo_t* cr, double x, double y, double h, Rgb c) {
     cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x, y + h);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c.r * 1.25 + 0.1), std::min(1.0, c.g * 1.25 + 0.1),
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c.r * 1.25 + 0.1),
+                                     std::min(1.0, c.g * 1.25 + 0.1),
                                      std::min(1.0, c.b * 1.25 + 0.1));
     cairo_pattern_add_color_stop_rgb(g, 1, c.r * 0.7, c.g * 0.7, c.b * 0.7);
     cairo_set_source(cr, g);
@@ -51,9 +53,15 @@ Surface RankPicture(int rank) {
     cairo_stroke(cr);
     // One star per rank, so the rank reads without its colour.
     for (int i = 0; i < rank; ++i) {
-        double a = -M_PI / 2 + 2 * M_PI * i / rank + (rank == 2 ? M_PI / 2 : rank == 4 ? M_PI / 4 : 0);
+        double a = -M_PI / 2 + 2 * M_PI * i / rank +
+                   (rank == 2   ? M_PI / 2
+                    : rank == 4 ? M_PI / 4
+                                : 0);
         double ring = rank == 1 ? 0 : rank == 2 ? 9 : 10;
-        Star(cr, 28 + ring * std::cos(a), 28 + ring * std::sin(a), rank == 1 ? 12 : rank == 2 ? 8 : 7);
+        Star(cr, 28 + ring * std::cos(a), 28 + ring * std::sin(a),
+             rank == 1   ? 12
+             : rank == 2 ? 8
+                         : 7);
         Src(cr, kCream);
         cairo_fill_preserve(cr);
         Src(cr, kInk, 0.8);
@@ -118,8 +126,8 @@ Surface CardPicture(CardKind kind) {
     Surface s = NewSurface(CardWidth, CardHeight);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
-    Rgb face = kind == CardKind::Locked ? Rgb{0.42, 0.43, 0.48}
-               : kind == CardKind::Open ? Rgb{0.22, 0.58, 0.66}
+    Rgb face = kind == CardKind::Locked   ? Rgb{0.42, 0.43, 0.48}
+               : kind == CardKind::Open   ? Rgb{0.22, 0.58, 0.66}
                : kind == CardKind::Passed ? Rgb{0.36, 0.64, 0.30}
                                           : Rgb{0.93, 0.72, 0.22};
     RoundRect(cr, 2, 2, CardWidth - 4, CardHeight - 4, 9);
