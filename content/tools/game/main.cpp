@@ -16,6 +16,7 @@
 #include "effects_check.h"
 #include "font_band.h"
 #include "interface_model.h"
+#include "png_write.h"
 #include "preview.h"
 #include "text_lines.h"
 
@@ -168,8 +169,10 @@ int main(int argc, char** argv) {
 
         fs::create_directories(members);
         for (const auto& [name, bytes] : files) WriteFile(members / name, bytes);
-        for (const FontBand& band : bands) png(band.Picture.get(), members / (band.Name + ".png"));
-        for (const auto& name : pictures.Names()) png(pictures.Find(name), members / (name + ".png"));
+        for (const FontBand& band : bands)
+            WritePngWithAlpha(band.Picture.get(), (members / (band.Name + ".png")).string());
+        for (const auto& name : pictures.Names())
+            WritePngWithAlpha(pictures.Find(name), (members / (name + ".png")).string());
 
     } catch (const std::exception& e) {
         std::cerr << "game data: " << e.what() << "\n";
