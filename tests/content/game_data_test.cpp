@@ -77,9 +77,12 @@ TEST(GameDataChecks, FindTheFaultsThatBreakTheGameQuietly) {
     ArtCatalog art;
     art.Pictures = {{"P", {100, 100}}, {"B", {41, 21}}};
     art.Fonts = {{"azbuka", 16}};
-    art.TextWidth = [](const std::string&, const std::string& t) { return static_cast<int>(t.size()) * 8; };
+    art.TextWidth = [](const std::string&, const std::string& t) {
+        return static_cast<int>(t.size()) * 8;
+    };
     const auto layoutErrors = CheckInterfaceLayout(ui, art);
-    EXPECT_TRUE(Mentions(layoutErrors, "control Far (line 11) picture 'B' reaches outside the frame"));
+    EXPECT_TRUE(
+        Mentions(layoutErrors, "control Far (line 11) picture 'B' reaches outside the frame"));
     EXPECT_FALSE(Mentions(layoutErrors, "line 15) picture"));
     EXPECT_TRUE(Mentions(layoutErrors, "loading screen names the missing picture"));
 }
@@ -101,11 +104,15 @@ TEST(GameDataChecks, LanguagesMustCoverEveryText) {
 
 TEST(GameDataChecks, EffectBlocksMustLiveAndNotHideTheHeldPiece) {
     const std::string text =
-        "[effecttype] CardCursor create\n[effect]\n[surfname] S\n[timetolive] -1\n[framesnumber] 1\n"
-        "[roundcloneeffect]\n[roundsurfname] S\n[roundnum] 2\n[roundttl] 5\n[roundttm] 5\n[roundframen] 1\n"
-        "[effecttype] PutFishka create\n[effect]\n[surfname] %Fishka1\n[fishkaundereffect] %fishka1\n"
+        "[effecttype] CardCursor create\n[effect]\n[surfname] S\n[timetolive] -1\n[framesnumber] "
+        "1\n"
+        "[roundcloneeffect]\n[roundsurfname] S\n[roundnum] 2\n[roundttl] 5\n[roundttm] "
+        "5\n[roundframen] 1\n"
+        "[effecttype] PutFishka create\n[effect]\n[surfname] %Fishka1\n[fishkaundereffect] "
+        "%fishka1\n"
         "[timetolive] 5\n[framesnumber] 1\n"
-        "[effecttype] BonusWork\n[sparkcloneeffect]\n[sparksurfname] Gone\n[sparknum] 3\n[sparkframen] 1\n"
+        "[effecttype] BonusWork\n[sparkcloneeffect]\n[sparksurfname] Gone\n[sparknum] "
+        "3\n[sparkframen] 1\n"
         "[effecttype] StartMenuEffect\n[effect]\n[surfname] S\n";
     const auto errors = CheckEffectTypes(text, [](const std::string& s) { return s == "S"; });
     EXPECT_TRUE(Mentions(errors, "CardCursor (line 1): must make exactly one live effect"));
@@ -123,10 +130,12 @@ TEST(GameDataShipped, TextsAreCompleteAndConsistent) {
     const std::string iface = GameText("interface.dat");
     const UiModel ui = ReadInterface(iface, FixedMetrics());
     EXPECT_EQ(CheckInterfaceText(iface, ui), std::vector<std::string>{});
-    EXPECT_EQ(CheckLanguages(ui, {{"enu.lng", GameText("enu.lng")}, {"deu.lng", GameText("deu.lng")}}),
-              std::vector<std::string>{});
-    EXPECT_EQ(CheckEffectTypes(GameText("EffectsType.dat"), [](const std::string&) { return true; }),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        CheckLanguages(ui, {{"enu.lng", GameText("enu.lng")}, {"deu.lng", GameText("deu.lng")}}),
+        std::vector<std::string>{});
+    EXPECT_EQ(
+        CheckEffectTypes(GameText("EffectsType.dat"), [](const std::string&) { return true; }),
+        std::vector<std::string>{});
     EXPECT_EQ(ui.FinishLevelMusic, "finishlevel.it");
     EXPECT_EQ(ui.FinishGameMusic, "finishgame.it");
 }

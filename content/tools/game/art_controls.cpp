@@ -7,7 +7,8 @@ namespace {
 
 using namespace palette;
 
-void Gradient(cairo_t* cr, double y0, double y1, unsigned top, unsigned bottom, double alpha = 1.0) {
+void Gradient(cairo_t* cr, double y0, double y1, unsigned top, unsigned bottom,
+              double alpha = 1.0) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
                                       (top & 255) / 255.0, alpha);
@@ -124,7 +125,8 @@ SurfacePtr Glow(int w, int h, unsigned color, double alpha) {
     SurfacePtr s = NewPicture(w, h);
     auto cr = Draw(s);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    const double r = ((color >> 16) & 255) / 255.0, g = ((color >> 8) & 255) / 255.0, b = (color & 255) / 255.0;
+    const double r = ((color >> 16) & 255) / 255.0, g = ((color >> 8) & 255) / 255.0,
+                 b = (color & 255) / 255.0;
     cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 0.7, r, g, b, alpha * 0.5);
     cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0);

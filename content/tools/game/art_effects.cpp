@@ -4,7 +4,8 @@
 
 namespace {
 
-void SoftDot(cairo_t* c, double x, double y, double radius, double r, double g, double b, double a) {
+void SoftDot(cairo_t* c, double x, double y, double radius, double r, double g, double b,
+             double a) {
     cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, a);
     cairo_pattern_add_color_stop_rgba(p, 0.35, r, g, b, a * 0.8);

@@ -15,7 +15,8 @@ using namespace palette;
 
 // A patch of the snub-square tiling, edge `a`, the motif of the whole game.
 void SnubSquarePatch(cairo_t* cr, double x0, double y0, double w, double h, double a,
-                     unsigned squareColor, double squareAlpha, unsigned lineColor, double lineAlpha) {
+                     unsigned squareColor, double squareAlpha, unsigned lineColor,
+                     double lineAlpha) {
     const double L = a * (1 + std::sqrt(3.0)) / std::sqrt(2.0);
     const double r = a / std::sqrt(2.0);
     std::vector<std::pair<double, double>> vertices;
@@ -240,8 +241,9 @@ void MakeSceneArt(PictureSet& set) {
         const struct {
             double x, y, rot;
             unsigned color;
-        } tiles[] = {{96, 470, 15, 0xd8b36a},  {150, 520, -15, 0x6fb7c2}, {660, 120, 15, 0xc86a5a},
-                     {712, 470, -15, 0xd8b36a}, {60, 140, -15, 0x6fb7c2}, {740, 250, 15, 0x8fc26a}};
+        } tiles[] = {{96, 470, 15, 0xd8b36a},  {150, 520, -15, 0x6fb7c2},
+                     {660, 120, 15, 0xc86a5a}, {712, 470, -15, 0xd8b36a},
+                     {60, 140, -15, 0x6fb7c2}, {740, 250, 15, 0x8fc26a}};
         for (const auto& t : tiles) {
             cairo_save(c);
             cairo_translate(c, t.x, t.y);

@@ -17,7 +17,8 @@ Origin OriginOf(const UiModel& ui, int window) {
     return {ui.Windows[window].Rect.Left, ui.Windows[window].Rect.Top};
 }
 
-void InFrame(std::vector<std::string>& errors, const std::string& what, int x, int y, int w, int h) {
+void InFrame(std::vector<std::string>& errors, const std::string& what, int x, int y, int w,
+             int h) {
     if (x < 0 || y < 0 || x + w > kFrameW || y + h > kFrameH)
         errors.push_back(what + " reaches outside the frame: (" + std::to_string(x) + ", " +
                          std::to_string(y) + ") size " + std::to_string(w) + " x " +
@@ -44,56 +45,137 @@ bool HasWord(const std::string& text, const std::string& word) {
 int ShownImages(int kind) {
     switch (kind) {
         case 0:
-        case 5: return 3;
+        case 5:
+            return 3;
         case 1:
-        case 2: return 2;
-        case 3: return 1;
-        default: return 0;
+        case 2:
+            return 2;
+        case 3:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
 const std::vector<std::string>& RequiredWindows() {
-    static const std::vector<std::string> names = {
-        "StartMenuWindow",        "LevelMapWindow",          "LevelMapMenuWindow",
-        "GameMenuWindow",         "HelpWindow",              "GameOptions",
-        "SelectLanguageWindow",   "ExitLevelSureDialog",     "ExitToMainMenuSureDialog",
-        "ReplaceSavedGameSureDialog", "DeleteSavedGameSureDialog", "ClearHighScoreSureDialog",
-        "LevelCompleteWindow",    "GameCompleteWindow",      "SaveGameWindow",
-        "LoadGameWindow",         "HighScoresWindow",        "ConnectErrorWindow"};
+    static const std::vector<std::string> names = {"StartMenuWindow",
+                                                   "LevelMapWindow",
+                                                   "LevelMapMenuWindow",
+                                                   "GameMenuWindow",
+                                                   "HelpWindow",
+                                                   "GameOptions",
+                                                   "SelectLanguageWindow",
+                                                   "ExitLevelSureDialog",
+                                                   "ExitToMainMenuSureDialog",
+                                                   "ReplaceSavedGameSureDialog",
+                                                   "DeleteSavedGameSureDialog",
+                                                   "ClearHighScoreSureDialog",
+                                                   "LevelCompleteWindow",
+                                                   "GameCompleteWindow",
+                                                   "SaveGameWindow",
+                                                   "LoadGameWindow",
+                                                   "HighScoresWindow",
+                                                   "ConnectErrorWindow"};
     return names;
 }
 
 const std::vector<std::string>& RequiredControls() {
-    static const std::vector<std::string> names = {
-        "GameMenu", "Undo", "Redo", "Strip", "FillUpButton", "FinishLevel", "ExitToLevelMap",
-        "SaveGame", "BackToGame", "ExitLevelSureDialog_Ok", "ExitLevelSureDialog_Cancel",
-        "LMMainMenu", "GMMainMenu", "ExitToMainMenuSureDialog_Ok",
-        "ExitToMainMenuSureDialog_Cancel", "StartGame", "ExitGame", "LevelMapMenu",
-        "BackToLevelMap", "SMHelp", "LMHelp", "GMHelp", "WindowHelpClose", "TabIntroduction",
-        "TabHowToPlay", "GMOptions", "LMOptions", "SMOptions", "WindowGOClose", "WindowGOCancel",
-        "WindowGOSelectLanguage", "SelectLanguage_Ok", "CBShowPrompting",
-        "CBMakeFishkaTransparent", "CBShowBonusEffects", "CBShowHintHelp", "CBFullScreen",
-        "Music100", "Music80", "Music60", "Music40", "Music20", "Music0", "Sound100", "Sound80",
-        "Sound60", "Sound40", "Sound20", "Sound0", "LevelCompleteWindow_Close",
-        "GameCompleteWindow_Close", "LevelCompleteBonuses", "LevelCompleteTotalScore",
-        "LevelCompletePictureRang", "GameCompleteBonuses", "GameCompletePictureRang", "EditName",
-        "LMSaveGame", "SMLoadGame", "LMLoadGame", "GMLoadGame", "WLGLoad", "WindowLGClose",
-        "WindowSGClose", "WSGSave", "EditSaveName", "EditLoadName",
-        "ReplaceSavedGameSureDialog_Ok", "ReplaceSavedGameSureDialog_Cancel",
-        "BlockTextReplaceGame", "DeleteSavedGame", "DeleteSavedGameSureDialog_Ok",
-        "DeleteSavedGameSureDialog_Cancel", "BlockTextDeleteSavedGame", "HighScores",
-        "WindowHSClose", "HighScoresUp", "HighScoresDown", "DownloadHighScores",
-        "PostHighScores", "ConnectError_Ok", "ClearHighScores", "ClearHighScoreSureDialog_Ok",
-        "ClearHighScoreSureDialog_Cancel", "HighScoreNum", "HighScoreName", "HighScoreRank",
-        "HighScoreScore"};
+    static const std::vector<std::string> names = {"GameMenu",
+                                                   "Undo",
+                                                   "Redo",
+                                                   "Strip",
+                                                   "FillUpButton",
+                                                   "FinishLevel",
+                                                   "ExitToLevelMap",
+                                                   "SaveGame",
+                                                   "BackToGame",
+                                                   "ExitLevelSureDialog_Ok",
+                                                   "ExitLevelSureDialog_Cancel",
+                                                   "LMMainMenu",
+                                                   "GMMainMenu",
+                                                   "ExitToMainMenuSureDialog_Ok",
+                                                   "ExitToMainMenuSureDialog_Cancel",
+                                                   "StartGame",
+                                                   "ExitGame",
+                                                   "LevelMapMenu",
+                                                   "BackToLevelMap",
+                                                   "SMHelp",
+                                                   "LMHelp",
+                                                   "GMHelp",
+                                                   "WindowHelpClose",
+                                                   "TabIntroduction",
+                                                   "TabHowToPlay",
+                                                   "GMOptions",
+                                                   "LMOptions",
+                                                   "SMOptions",
+                                                   "WindowGOClose",
+                                                   "WindowGOCancel",
+                                                   "WindowGOSelectLanguage",
+                                                   "SelectLanguage_Ok",
+                                                   "CBShowPrompting",
+                                                   "CBMakeFishkaTransparent",
+                                                   "CBShowBonusEffects",
+                                                   "CBShowHintHelp",
+                                                   "CBFullScreen",
+                                                   "Music100",
+                                                   "Music80",
+                                                   "Music60",
+                                                   "Music40",
+                                                   "Music20",
+                                                   "Music0",
+                                                   "Sound100",
+                                                   "Sound80",
+                                                   "Sound60",
+                                                   "Sound40",
+                                                   "Sound20",
+                                                   "Sound0",
+                                                   "LevelCompleteWindow_Close",
+                                                   "GameCompleteWindow_Close",
+                                                   "LevelCompleteBonuses",
+                                                   "LevelCompleteTotalScore",
+                                                   "LevelCompletePictureRang",
+                                                   "GameCompleteBonuses",
+                                                   "GameCompletePictureRang",
+                                                   "EditName",
+                                                   "LMSaveGame",
+                                                   "SMLoadGame",
+                                                   "LMLoadGame",
+                                                   "GMLoadGame",
+                                                   "WLGLoad",
+                                                   "WindowLGClose",
+                                                   "WindowSGClose",
+                                                   "WSGSave",
+                                                   "EditSaveName",
+                                                   "EditLoadName",
+                                                   "ReplaceSavedGameSureDialog_Ok",
+                                                   "ReplaceSavedGameSureDialog_Cancel",
+                                                   "BlockTextReplaceGame",
+                                                   "DeleteSavedGame",
+                                                   "DeleteSavedGameSureDialog_Ok",
+                                                   "DeleteSavedGameSureDialog_Cancel",
+                                                   "BlockTextDeleteSavedGame",
+                                                   "HighScores",
+                                                   "WindowHSClose",
+                                                   "HighScoresUp",
+                                                   "HighScoresDown",
+                                                   "DownloadHighScores",
+                                                   "PostHighScores",
+                                                   "ConnectError_Ok",
+                                                   "ClearHighScores",
+                                                   "ClearHighScoreSureDialog_Ok",
+                                                   "ClearHighScoreSureDialog_Cancel",
+                                                   "HighScoreNum",
+                                                   "HighScoreName",
+                                                   "HighScoreRank",
+                                                   "HighScoreScore"};
     return names;
 }
 
 const std::vector<std::string>& ControlsNeedingHints() {
-    static const std::vector<std::string> names = {"GameMenu",     "Undo",        "Redo",
-                                                   "Strip",        "FillUpButton", "FinishLevel",
+    static const std::vector<std::string> names = {"GameMenu",       "Undo",         "Redo",
+                                                   "Strip",          "FillUpButton", "FinishLevel",
                                                    "ExitToLevelMap", "SaveGame"};
     return names;
 }
@@ -145,7 +227,8 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
     }
     for (const auto& name : ControlsNeedingHints()) {
         const int i = ui.IndexOfControl(name);
-        if (i >= 0 && ui.Controls[i].Hint.empty()) errors.push_back("control " + name + " has no hint");
+        if (i >= 0 && ui.Controls[i].Hint.empty())
+            errors.push_back("control " + name + " has no hint");
     }
     for (const auto& l : ui.Lists) {
         const std::string what = "list " + l.Name;
@@ -170,9 +253,9 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
         InFrame(errors, "loading text", p.PosX + p.TextX, p.PosY + p.TextY,
                 art.TextWidth(p.Font, p.Text), art.Fonts.at(p.Font));
     Picture(errors, art, "edit cursor", ui.EditCursor, 0, 0);
-    for (const char* key : {"[postotalscores]", "[poslevelscores]", "[poscurrentranknum]",
-                            "[poscurrentrankpic]", "[posnextrankscores]", "[statusbarpos]",
-                            "[posrules]"}) {
+    for (const char* key :
+         {"[postotalscores]", "[poslevelscores]", "[poscurrentranknum]", "[poscurrentrankpic]",
+          "[posnextrankscores]", "[statusbarpos]", "[posrules]"}) {
         const auto it = ui.Positions.find(key);
         if (it == ui.Positions.end())
             errors.push_back(std::string("position ") + key + " is missing");
@@ -182,7 +265,8 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
     if (const auto r = ui.Positions.find("[posrules]"); r != ui.Positions.end())
         for (const auto& caption : ui.RuleCaptions)
             InFrame(errors, "rule caption '" + caption + "'", r->second[0] + 12, r->second[1],
-                    art.TextWidth("azbuka", caption), art.Fonts.count("azbuka") ? art.Fonts.at("azbuka") : 0);
+                    art.TextWidth("azbuka", caption),
+                    art.Fonts.count("azbuka") ? art.Fonts.at("azbuka") : 0);
     return errors;
 }
 
@@ -193,18 +277,22 @@ std::vector<std::string> CheckInterfaceText(const std::string& text, const UiMod
     std::set<std::string> seen;
     for (const auto& c : ui.Controls)
         if (!seen.insert(c.Name).second)
-            errors.push_back("control " + c.Name + " is defined twice; a language reaches only the first");
+            errors.push_back("control " + c.Name +
+                             " is defined twice; a language reaches only the first");
     for (const auto& name : RequiredControls())
         if (ui.IndexOfControl(name) < 0) errors.push_back("control " + name + " is missing");
     const auto blocks = RuleBlockSizes(text);
     if (blocks.size() != 1 || blocks[0] != 6)
         errors.push_back("interface.dat needs one rule-caption block of exactly six lines");
-    for (const char* key : {"[mayclickonpassed]", "[mayclick]", "[cannotclick]", "[cannotclickongold]"})
-        if (ui.StatusTexts.count(key) == 0) errors.push_back(std::string("status text ") + key + " is missing");
+    for (const char* key :
+         {"[mayclickonpassed]", "[mayclick]", "[cannotclick]", "[cannotclickongold]"})
+        if (ui.StatusTexts.count(key) == 0)
+            errors.push_back(std::string("status text ") + key + " is missing");
     if (ui.FinishLevelMusic.empty() || ui.FinishGameMusic.empty())
         errors.push_back("the finish-level and finish-game music are not named");
     for (const char* block : {"BlockTextReplaceGame", "BlockTextDeleteSavedGame"})
-        if (const int i = ui.IndexOfControl(block); i >= 0 && !HasWord(ui.Controls[i].Text, "%name"))
+        if (const int i = ui.IndexOfControl(block);
+            i >= 0 && !HasWord(ui.Controls[i].Text, "%name"))
             errors.push_back(std::string(block) + " has no standalone %name word");
     return errors;
 }
@@ -232,14 +320,18 @@ std::vector<std::string> CheckLanguages(const UiModel& ui,
             if (lang.Names.count(other) == 0 || lang.Names.at(other).empty())
                 errors.push_back(member + " does not name the language " + other);
         for (const auto& key : captionKeys)
-            if (lang.Captions.count(key) == 0) errors.push_back(member + " has no caption for " + key);
+            if (lang.Captions.count(key) == 0)
+                errors.push_back(member + " has no caption for " + key);
         for (const auto& key : hintKeys)
             if (lang.Hints.count(key) == 0) errors.push_back(member + " has no hint for " + key);
         for (const auto& [k, v] : lang.Captions)
-            if (ui.IndexOfControl(k) < 0) errors.push_back(member + " captions the unknown control " + k);
+            if (ui.IndexOfControl(k) < 0)
+                errors.push_back(member + " captions the unknown control " + k);
         for (const auto& [k, v] : lang.Hints)
-            if (ui.IndexOfControl(k) < 0) errors.push_back(member + " hints the unknown control " + k);
-        for (const char* key : {"[mayclickonpassed]", "[mayclick]", "[cannotclick]", "[cannotclickongold]"})
+            if (ui.IndexOfControl(k) < 0)
+                errors.push_back(member + " hints the unknown control " + k);
+        for (const char* key :
+             {"[mayclickonpassed]", "[mayclick]", "[cannotclick]", "[cannotclickongold]"})
             if (lang.StatusTexts.count(key) == 0 || lang.StatusTexts.at(key).empty())
                 errors.push_back(member + " has no status text " + key);
         if (!lang.HasProgressText || lang.ProgressText.empty())

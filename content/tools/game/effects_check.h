@@ -9,5 +9,5 @@
 const std::vector<std::string>& RequiredEffectTypes();
 
 // `pictureExists` answers whether a surface of that name ships.
-std::vector<std::string> CheckEffectTypes(const std::string& text,
-                                          const std::function<bool(const std::string&)>& pictureExists);
+std::vector<std::string> CheckEffectTypes(
+    const std::string& text, const std::function<bool(const std::string&)>& pictureExists);

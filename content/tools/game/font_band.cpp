@@ -26,7 +26,8 @@ struct FreeTypeLibrary {
 struct Face {
     FT_Face face = nullptr;
     Face(FT_Library lib, const std::string& file) {
-        if (FT_New_Face(lib, file.c_str(), 0, &face)) throw std::runtime_error("cannot read " + file);
+        if (FT_New_Face(lib, file.c_str(), 0, &face))
+            throw std::runtime_error("cannot read " + file);
     }
     ~Face() { FT_Done_Face(face); }
     Face(const Face&) = delete;
@@ -93,13 +94,15 @@ FontBand RenderFontBand(const FontStyle& style) {
     cairo_surface_flush(band.Picture.get());
     unsigned char* data = cairo_image_surface_get_data(band.Picture.get());
     const int stride = cairo_image_surface_get_stride(band.Picture.get());
-    const double fr = ((style.Fill >> 16) & 255), fg = ((style.Fill >> 8) & 255), fb = (style.Fill & 255);
+    const double fr = ((style.Fill >> 16) & 255), fg = ((style.Fill >> 8) & 255),
+                 fb = (style.Fill & 255);
     const double orr = ((style.Outline >> 16) & 255), og = ((style.Outline >> 8) & 255),
                  ob = (style.Outline & 255);
     for (size_t i = 0; i < cells.size(); ++i) {
         const Cell& c = cells[i];
         auto at = [&](int x, int y) {
-            return (x < 0 || y < 0 || x >= c.Width || y >= band.Height) ? 0.0f : c.Cover[y * c.Width + x];
+            return (x < 0 || y < 0 || x >= c.Width || y >= band.Height) ? 0.0f
+                                                                        : c.Cover[y * c.Width + x];
         };
         for (int y = 0; y < band.Height; ++y)
             for (int x = 0; x < c.Width; ++x) {
@@ -113,8 +116,8 @@ FontBand RenderFontBand(const FontStyle& style) {
                 auto ch = [&](double fill, double line) {
                     return static_cast<uint32_t>(std::lround(fill * a + line * h));
                 };
-                *px = (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) | (ch(fr, orr) << 16) |
-                      (ch(fg, og) << 8) | ch(fb, ob);
+                *px = (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) |
+                      (ch(fr, orr) << 16) | (ch(fg, og) << 8) | ch(fb, ob);
             }
     }
     cairo_surface_mark_dirty(band.Picture.get());

@@ -7,7 +7,8 @@
 namespace {
 
 int Number(const std::vector<std::string>& words, size_t i, int line) {
-    if (i >= words.size()) throw std::runtime_error("line " + std::to_string(line) + ": value missing");
+    if (i >= words.size())
+        throw std::runtime_error("line " + std::to_string(line) + ": value missing");
     try {
         size_t used = 0;
         const int v = std::stoi(words[i], &used, 10);
@@ -98,9 +99,9 @@ UiModel ReadInterface(const std::string& text, const UiMetrics& m) {
         if (key == "[rulecaptions]") ruleBlock = true;
         if (key == "[/bookmark]") bookmarkPage = false;
 
-        static const std::map<std::string, int> kinds = {
-            {"[button]", 0}, {"[checkbox]", 1}, {"[radiobutton]", 2},
-            {"[edit]", 3},   {"[textblock]", 4}, {"[bookmark]", 5}};
+        static const std::map<std::string, int> kinds = {{"[button]", 0},      {"[checkbox]", 1},
+                                                         {"[radiobutton]", 2}, {"[edit]", 3},
+                                                         {"[textblock]", 4},   {"[bookmark]", 5}};
         if (const auto k = kinds.find(key); k != kinds.end()) {
             if (k->second == 5) {
                 ++tab;
@@ -192,7 +193,8 @@ UiModel ReadInterface(const std::string& text, const UiMetrics& m) {
         else if (l && key == "[listlinespace]") {
             l->LineSpace = Number(w, 1, line);
             if (l->LineSpace <= 0)
-                throw std::runtime_error("line " + std::to_string(line) + ": row pitch must be positive");
+                throw std::runtime_error("line " + std::to_string(line) +
+                                         ": row pitch must be positive");
             l->VisibleRows = (l->Rect.Bottom - l->Rect.Top - 10) / l->LineSpace;
         } else if (key == "[progressbarwindow]")
             p.WindowSurf = Word(w, 1);
@@ -209,8 +211,10 @@ UiModel ReadInterface(const std::string& text, const UiMetrics& m) {
             p.Font = Word(w, 1);
         else if (key == "[progressbartextrect]") {
             p.TextRect = RectOf(w, line);
-            p.TextX = p.TextRect.Left + (p.TextRect.Right - p.TextRect.Left - m.FirstFontWidth(p.Text)) / 2;
-            p.TextY = p.TextRect.Top + (p.TextRect.Bottom - p.TextRect.Top - m.FontHeight(p.Font)) / 2;
+            p.TextX = p.TextRect.Left +
+                      (p.TextRect.Right - p.TextRect.Left - m.FirstFontWidth(p.Text)) / 2;
+            p.TextY =
+                p.TextRect.Top + (p.TextRect.Bottom - p.TextRect.Top - m.FontHeight(p.Font)) / 2;
         } else if (key == "[progressbarcolor]")
             p.Color = ColorOf(w, line);
         else if (key == "[posrules]")
@@ -318,7 +322,8 @@ void ApplyLanguage(UiModel& ui, const UiLanguage& lang, const UiMetrics& m) {
     if (lang.HasProgressText) {
         UiProgress& p = ui.Progress;
         p.Text = lang.ProgressText;
-        p.TextX = p.TextRect.Left + (p.TextRect.Right - p.TextRect.Left - m.FirstFontWidth(p.Text)) / 2;
+        p.TextX =
+            p.TextRect.Left + (p.TextRect.Right - p.TextRect.Left - m.FirstFontWidth(p.Text)) / 2;
         p.TextY = p.TextRect.Top + (p.TextRect.Bottom - p.TextRect.Top - m.FontHeight(p.Font)) / 2;
     }
 }

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
 
         ArtCatalog art;
         for (const auto& name : pictures.Names())
-            art.Pictures[name] = {PictureWidth(pictures.Find(name)), PictureHeight(pictures.Find(name))};
+            art.Pictures[name] = {PictureWidth(pictures.Find(name)),
+                                  PictureHeight(pictures.Find(name))};
         for (const FontBand& band : bands) {
             art.Pictures[band.Name] = {PictureWidth(band.Picture.get()), band.Height};
             art.Fonts[band.Name] = band.Height;
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
         UiMetrics metrics;
         metrics.FirstFontWidth = [&](const std::string& t) { return bands[0].Width(t); };
         metrics.FirstFontHeight = bands[0].Height;
-        metrics.FontHeight = [&](const std::string& f) { return art.Fonts.count(f) ? art.Fonts[f] : 0; };
+        metrics.FontHeight = [&](const std::string& f) {
+            return art.Fonts.count(f) ? art.Fonts[f] : 0;
+        };
         metrics.SurfaceWidth = [&](const std::string& s) {
             return art.Pictures.count(s) ? art.Pictures[s].first : -1;
         };
@@ -129,9 +132,9 @@ int main(int argc, char** argv) {
             add(l, CheckInterfaceLayout(m, art));
             shown[l] = std::move(m);
         }
-        add("EffectsType.dat", CheckEffectTypes(texts["EffectsType.dat"], [&](const std::string& s) {
-                return art.Pictures.count(s) > 0;
-            }));
+        add("EffectsType.dat",
+            CheckEffectTypes(texts["EffectsType.dat"],
+                             [&](const std::string& s) { return art.Pictures.count(s) > 0; }));
 
         std::map<std::string, std::string> files;  // member name -> bytes
         for (const auto& [name, text] : texts) files[name] = text;
@@ -145,7 +148,8 @@ int main(int argc, char** argv) {
         std::set<std::string> seen;
         for (const FontBand& band : bands) seen.insert(Lower(band.Name + ".png"));
         for (const auto& name : pictures.Names())
-            if (!seen.insert(Lower(name + ".png")).second) errors.push_back("member " + name + ".png twice");
+            if (!seen.insert(Lower(name + ".png")).second)
+                errors.push_back("member " + name + ".png twice");
         for (const auto& [name, bytes] : files)
             if (!seen.insert(Lower(name)).second) errors.push_back("member " + name + " twice");
 
@@ -156,9 +160,20 @@ int main(int argc, char** argv) {
         };
         fs::create_directories(previews);
         WriteContactSheet(pictures, (previews / "art.png").string());
-        for (const FontBand& band : bands) png(band.Picture.get(), previews / ("font-" + band.Name + ".png"));
+        for (const FontBand& band : bands)
+            png(band.Picture.get(), previews / ("font-" + band.Name + ".png"));
         for (const auto& l : languages) {
-            PreviewInputs in{pictures, fontByName, shown[l]};
+            // What the game fills in while it runs, so that the previews show full windows.
+            UiModel sample = shown[l];
+            const std::map<std::string, std::string> filled = {
+                {"LevelCompleteBonuses", "1250~"}, {"LevelCompleteTotalScore", "18730~"},
+                {"GameCompleteBonuses", "52410~"}, {"EditName", "Mira"},
+                {"HighScoreNum", "1~2~3~4~"},      {"HighScoreName", "Mira~Jonas~Anouk~Tom~"},
+                {"HighScoreRank", "4~3~3~2~"},     {"HighScoreScore", "52410~48800~47125~39900~"}};
+            for (const auto& [name, text] : filled)
+                if (const int i = sample.IndexOfControl(name); i >= 0)
+                    sample.Controls[i].Text = text;
+            PreviewInputs in{pictures, fontByName, sample};
             WritePreviews(in, previews.string(), l.substr(0, 3));
         }
 

@@ -17,7 +17,8 @@ struct FileClose {
 
 void WritePngWithAlpha(cairo_surface_t* picture, const std::string& file) {
     cairo_surface_flush(picture);
-    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const int w = cairo_image_surface_get_width(picture),
+              h = cairo_image_surface_get_height(picture);
     const int stride = cairo_image_surface_get_stride(picture);
     const unsigned char* data = cairo_image_surface_get_data(picture);
 
@@ -30,7 +31,8 @@ void WritePngWithAlpha(cairo_surface_t* picture, const std::string& file) {
             unsigned char* out = &rows[(static_cast<size_t>(y) * w + x) * 4];
             for (int c = 0; c < 3; ++c) {
                 const unsigned v = (px >> (16 - 8 * c)) & 255;
-                out[c] = static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
+                out[c] =
+                    static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
             }
             out[3] = static_cast<unsigned char>(a);
         }

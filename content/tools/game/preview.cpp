@@ -1,5 +1,6 @@
 #include "preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,8 +24,8 @@ void Picture(Screen& s, const PreviewInputs& in, const std::string& name, int x,
 }
 
 // As the game draws text: each glyph's columns of the band, tinted fully or not at all.
-void Text(Screen& s, const PreviewInputs& in, const std::string& font, const std::string& text, int x,
-          int y, long color) {
+void Text(Screen& s, const PreviewInputs& in, const std::string& font, const std::string& text,
+          int x, int y, long color) {
     const auto it = in.Fonts.find(font);
     if (it == in.Fonts.end()) return;
     const FontBand& band = *it->second;
@@ -63,14 +64,15 @@ void DrawWindow(Screen& s, const PreviewInputs& in, int index, int tab) {
             if (!onPage) continue;
             const auto lines = TextBlockLines(c.Text);
             for (size_t k = 0; k < lines.size(); ++k)
-                Text(s, in, c.Font, lines[k], ox + c.TextX, oy + c.TextY + static_cast<int>(k) * c.Rect.Right,
-                     c.TextColor);
+                Text(s, in, c.Font, lines[k], ox + c.TextX,
+                     oy + c.TextY + static_cast<int>(k) * c.Rect.Right, c.TextColor);
             continue;
         }
         if (!onPage && c.Kind != 5) continue;
         // Show a few checked boxes so that both pictures appear.
-        const bool checked = (c.Kind == 1 && c.Name != "CBFullScreen") ||
-                             (c.Kind == 2 && (c.Name == "Music80" || c.Name == "Sound60" || c.Name == "enu.lng"));
+        const bool checked =
+            (c.Kind == 1 && c.Name != "CBFullScreen") ||
+            (c.Kind == 2 && (c.Name == "Music80" || c.Name == "Sound60" || c.Name == "enu.lng"));
         Picture(s, in, c.Images[checked ? 1 : 0], ox + c.Rect.Left, oy + c.Rect.Top);
         const long color = (c.Kind == 5 && c.Tab == tab) ? 0xFFFFFF : c.TextColor;
         Text(s, in, c.Font, c.Text, ox + c.TextX, oy + c.TextY, color);
@@ -85,7 +87,8 @@ void DrawWindow(Screen& s, const PreviewInputs& in, int index, int tab) {
         for (int r = 0; r <= l.VisibleRows && r < 4; ++r) {
             const int y = l.Rect.Top + 5 + r * l.LineSpace;
             if (r == 1) Picture(s, in, l.CursorImage, ox + l.Rect.Left, oy + y);
-            Text(s, in, l.Font, items[r], ox + l.Rect.Left + 5, oy + y, r == 2 ? l.CursorColor : l.TextColor);
+            Text(s, in, l.Font, items[r], ox + l.Rect.Left + 5, oy + y,
+                 r == 2 ? l.CursorColor : l.TextColor);
         }
     }
 }
@@ -118,12 +121,14 @@ void DrawMainScreen(Screen& s, const PreviewInputs& in) {
         if (c.Kind == 4) {
             const auto lines = TextBlockLines(c.Text);
             for (size_t k = 0; k < lines.size(); ++k)
-                Text(s, in, c.Font, lines[k], c.TextX, c.TextY + static_cast<int>(k) * c.Rect.Right, c.TextColor);
+                Text(s, in, c.Font, lines[k], c.TextX, c.TextY + static_cast<int>(k) * c.Rect.Right,
+                     c.TextColor);
             continue;
         }
         Text(s, in, c.Font, c.Text, c.TextX, c.TextY, c.TextColor);
         Picture(s, in, c.Images[c.Name == "Undo" ? 1 : 0], c.Rect.Left, c.Rect.Top);
-        Text(s, in, c.Font, c.Text, c.TextX, c.TextY, c.Name == "Undo" ? c.MouseOnTextColor : c.TextColor);
+        Text(s, in, c.Font, c.Text, c.TextX, c.TextY,
+             c.Name == "Undo" ? c.MouseOnTextColor : c.TextColor);
     }
     const auto& pr = ui.Positions.at("[posrules]");
     for (int i = 0; i < 4; ++i) {
@@ -158,7 +163,8 @@ void WritePreviews(const PreviewInputs& in, const std::string& folder, const std
     const auto under = [&](const std::string& window) {
         if (window == "StartMenuWindow" || window == "HelpWindow" || window == "GameOptions" ||
             window == "SelectLanguageWindow" || window == "HighScoresWindow" ||
-            window == "LoadGameWindow" || window == "ConnectErrorWindow" || window == "ClearHighScoreSureDialog")
+            window == "LoadGameWindow" || window == "ConnectErrorWindow" ||
+            window == "ClearHighScoreSureDialog")
             return 0;
         if (window == "LevelMapWindow" || window == "LevelMapMenuWindow") return 1;
         return 2;
@@ -207,25 +213,31 @@ void WritePreviews(const PreviewInputs& in, const std::string& folder, const std
     Picture(loading, in, p.WindowSurf, p.PosX, p.PosY);
     Text(loading, in, p.Font, p.Text, p.PosX + p.TextX, p.PosY + p.TextY, p.Color);
     const int seg = PictureWidth(in.Pictures.Find(p.SegmentSurf));
-    for (int k = 0; k < 24; ++k) Picture(loading, in, p.SegmentSurf, p.PosX + p.Bar.Left + k * seg, p.PosY + p.Bar.Top);
+    for (int k = 0; k < 24; ++k)
+        Picture(loading, in, p.SegmentSurf, p.PosX + p.Bar.Left + k * seg, p.PosY + p.Bar.Top);
     Save(loading, folder + "/" + tag + "-Loading.png");
 }
 
 void WriteContactSheet(const PictureSet& pictures, const std::string& file) {
     Screen sheet;
-    sheet.Surface = NewPicture(1200, 1400);
+    sheet.Surface = NewPicture(1200, 2000);
     sheet.Cr = Draw(sheet.Surface);
     cairo_t* cr = sheet.Cr.get();
     // A checkerboard shows where the pictures are clear.
-    for (int y = 0; y < 1400; y += 16)
+    for (int y = 0; y < 2000; y += 16)
         for (int x = 0; x < 1200; x += 16) {
             cairo_rectangle(cr, x, y, 16, 16);
             const double v = ((x + y) / 16) % 2 ? 0.55 : 0.45;
             cairo_set_source_rgb(cr, v, v, v);
             cairo_fill(cr);
         }
+    // Small pictures first, so that the sprites are not lost among the panels.
+    std::vector<std::string> names = pictures.Names();
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return PictureHeight(pictures.Find(a)) < PictureHeight(pictures.Find(b));
+    });
     int x = 4, y = 4, row = 0;
-    for (const std::string& name : pictures.Names()) {
+    for (const std::string& name : names) {
         cairo_surface_t* pic = pictures.Find(name);
         const int w = std::min(PictureWidth(pic), 1190), h = std::min(PictureHeight(pic), 300);
         if (name == "StartWindow") continue;
