@@ -83,6 +83,8 @@ TEST(GameDataChecks, FindTheFaultsThatBreakTheGameQuietly) {
     const auto layoutErrors = CheckInterfaceLayout(ui, art);
     EXPECT_TRUE(
         Mentions(layoutErrors, "control Far (line 11) picture 'B' reaches outside the frame"));
+    EXPECT_TRUE(
+        Mentions(layoutErrors, "control Far (line 11) picture leaves the picture of window W"));
     EXPECT_FALSE(Mentions(layoutErrors, "line 15) picture"));
     EXPECT_TRUE(Mentions(layoutErrors, "loading screen names the missing picture"));
 }

@@ -35,6 +35,16 @@ void Picture(std::vector<std::string>& errors, const ArtCatalog& art, const std:
     InFrame(errors, what + " picture '" + name + "'", x, y, it->second.first, it->second.second);
 }
 
+// Inside a window, everything stays on the window's own picture.
+void OnPanel(std::vector<std::string>& errors, const UiModel& ui, const ArtCatalog& art, int window,
+             const std::string& what, int x, int y, int w, int h) {
+    if (window < 0 || window >= static_cast<int>(ui.Windows.size())) return;
+    const auto it = art.Pictures.find(ui.Windows[window].SurfName);
+    if (it == art.Pictures.end()) return;
+    if (x < 0 || y < 0 || x + w > it->second.first || y + h > it->second.second)
+        errors.push_back(what + " leaves the picture of window " + ui.Windows[window].Name);
+}
+
 bool HasWord(const std::string& text, const std::string& word) {
     for (const auto& w : SplitWords(text))
         if (w == word) return true;
@@ -197,8 +207,12 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
     for (const auto& c : ui.Controls) {
         const std::string what = "control " + c.Name + " (line " + std::to_string(c.Line) + ")";
         const Origin o = OriginOf(ui, c.Window);
-        for (int i = 0; i < ShownImages(c.Kind); ++i)
+        for (int i = 0; i < ShownImages(c.Kind); ++i) {
             Picture(errors, art, what, c.Images[i], o.X + c.Rect.Left, o.Y + c.Rect.Top);
+            if (const auto pic = art.Pictures.find(c.Images[i]); pic != art.Pictures.end())
+                OnPanel(errors, ui, art, c.Window, what + " picture", c.Rect.Left, c.Rect.Top,
+                        pic->second.first, pic->second.second);
+        }
         // Captions are laid out with the first font; drawing them in another would misplace them.
         if (c.Kind != 4 && c.Font != "azbuka")
             errors.push_back(what + " must draw its caption in azbuka");
@@ -206,13 +220,17 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
         if (h < 0) continue;
         if (c.Kind == 4) {
             const auto lines = TextBlockLines(c.Text);
-            for (size_t k = 0; k < lines.size(); ++k)
-                InFrame(errors, what + " line " + std::to_string(k + 1), o.X + c.TextX,
-                        o.Y + c.TextY + static_cast<int>(k) * c.Rect.Right,
-                        art.TextWidth(c.Font, lines[k]), h);
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const std::string line = what + " line " + std::to_string(k + 1);
+                const int y = c.TextY + static_cast<int>(k) * c.Rect.Right;
+                const int w = art.TextWidth(c.Font, lines[k]);
+                InFrame(errors, line, o.X + c.TextX, o.Y + y, w, h);
+                OnPanel(errors, ui, art, c.Window, line, c.TextX, y, w, h);
+            }
         } else if (!c.Text.empty()) {
             const int w = art.TextWidth(c.Font, c.Text);
             InFrame(errors, what + " caption", o.X + c.TextX, o.Y + c.TextY, w, h);
+            OnPanel(errors, ui, art, c.Window, what + " caption", c.TextX, c.TextY, w, h);
             if (c.Kind == 0 || c.Kind == 5) {
                 if (w > c.Rect.Right - c.Rect.Left - 6)
                     errors.push_back(what + " caption '" + c.Text + "' is wider than its button");
@@ -239,6 +257,8 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
         Picture(errors, art, what, l.TrackImage, o.X + l.DownRect.Left, o.Y + l.UpRect.Bottom);
         Picture(errors, art, what, l.CursorImage, o.X + l.Rect.Left, o.Y + l.Rect.Top + 5);
         fontHeight(l.Font, what);
+        OnPanel(errors, ui, art, l.Window, what, l.Rect.Left, l.Rect.Top,
+                l.Rect.Right - l.Rect.Left + 1, l.Rect.Bottom - l.Rect.Top);
         if (l.LineSpace <= 0 || l.Rect.Top + 5 + (l.VisibleRows + 1) * l.LineSpace > l.Rect.Bottom)
             errors.push_back(what + " shows more rows than its rectangle holds");
         if (ui.IndexOfControl(l.EditName) < 0)
