@@ -7,28 +7,22 @@
 
 namespace {
 
-struct Block {
-    std::string Family;  // "effect", "round", "spark"
-    std::map<std::string, std::vector<std::string>> Keys;
-    int Line = 0;
-};
-
-struct Type {
-    std::string Name;
-    bool Create = false;
-    int Line = 0;
-    std::vector<Block> Blocks;
-};
-
 std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-int Int(const Block& b, const std::string& key, int fallback) {
-    const auto it = b.Keys.find(key);
-    if (it == b.Keys.end() || it->second.size() < 2) return fallback;
+int Int(const EffectBlockText& b, const std::string& key, int fallback) {
+    return b.Int(key, fallback);
+}
+std::string Word(const EffectBlockText& b, const std::string& key) { return b.Word(key); }
+
+}  // namespace
+
+int EffectBlockText::Int(const std::string& key, int fallback) const {
+    const auto it = Keys.find(key);
+    if (it == Keys.end() || it->second.size() < 2) return fallback;
     try {
         return std::stoi(it->second[1]);
     } catch (const std::exception&) {
@@ -36,26 +30,14 @@ int Int(const Block& b, const std::string& key, int fallback) {
     }
 }
 
-std::string Word(const Block& b, const std::string& key) {
-    const auto it = b.Keys.find(key);
-    return it == b.Keys.end() || it->second.size() < 2 ? "" : it->second[1];
+std::string EffectBlockText::Word(const std::string& key) const {
+    const auto it = Keys.find(key);
+    return it == Keys.end() || it->second.size() < 2 ? "" : it->second[1];
 }
 
-}  // namespace
-
-const std::vector<std::string>& RequiredEffectTypes() {
-    static const std::vector<std::string> names = {
-        "StartMenuEffect",  "SelectLevelToPlay", "TakeFishka",         "TakeFishkaFromLevel",
-        "PutFishkaOnLevel", "PutFishka",         "BeforRotateFishka",  "AfterRotateFishka",
-        "MouseOnFishka",    "MouseNotOnFishka",  "BonusFirstTimeWork", "UnderRuleLighting",
-        "BonusWork",        "CardCursor",        "FinishLevel"};
-    return names;
-}
-
-std::vector<std::string> CheckEffectTypes(
-    const std::string& text, const std::function<bool(const std::string&)>& pictureExists) {
-    std::vector<std::string> errors;
-    std::vector<Type> types;
+std::vector<EffectTypeText> ReadEffectTypes(const std::string& text,
+                                            std::vector<std::string>& errors) {
+    std::vector<EffectTypeText> types;
     const auto lines = SplitLines(text);
     for (size_t n = 0; n < lines.size(); ++n) {
         const auto words = SplitWords(lines[n]);
@@ -81,13 +63,29 @@ std::vector<std::string> CheckEffectTypes(
             types.back().Blocks.back().Keys[key] = words;
         }
     }
+    return types;
+}
+
+const std::vector<std::string>& RequiredEffectTypes() {
+    static const std::vector<std::string> names = {
+        "StartMenuEffect",  "SelectLevelToPlay", "TakeFishka",         "TakeFishkaFromLevel",
+        "PutFishkaOnLevel", "PutFishka",         "BeforRotateFishka",  "AfterRotateFishka",
+        "MouseOnFishka",    "MouseNotOnFishka",  "BonusFirstTimeWork", "UnderRuleLighting",
+        "BonusWork",        "CardCursor",        "FinishLevel"};
+    return names;
+}
+
+std::vector<std::string> CheckEffectTypes(
+    const std::string& text, const std::function<bool(const std::string&)>& pictureExists) {
+    std::vector<std::string> errors;
+    const std::vector<EffectTypeText> types = ReadEffectTypes(text, errors);
     std::set<std::string> defined;
-    for (const Type& t : types) {
+    for (const EffectTypeText& t : types) {
         defined.insert(t.Name);
         const std::string where =
             "effect type " + t.Name + " (line " + std::to_string(t.Line) + ")";
         int templates = 0, clones = 0;
-        for (const Block& b : t.Blocks) {
+        for (const EffectBlockText& b : t.Blocks) {
             const std::string at = where + ", block at line " + std::to_string(b.Line);
             std::string surf, frames, life;
             if (b.Family == "effect") {

@@ -3,8 +3,29 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+// One block of a type as written: each key with the words of its line.
+struct EffectBlockText {
+    std::string Family;  // "effect", "round", "spark"
+    std::map<std::string, std::vector<std::string>> Keys;
+    int Line = 0;
+
+    int Int(const std::string& key, int fallback) const;
+    std::string Word(const std::string& key) const;
+};
+
+struct EffectTypeText {
+    std::string Name;
+    bool Create = false;
+    int Line = 0;
+    std::vector<EffectBlockText> Blocks;
+};
+
+std::vector<EffectTypeText> ReadEffectTypes(const std::string& text,
+                                            std::vector<std::string>& errors);
 
 const std::vector<std::string>& RequiredEffectTypes();
 

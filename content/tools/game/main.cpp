@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
         std::map<std::string, std::string> languageTexts;
         for (const auto& l : languages) languageTexts[l] = texts[l];
         add("languages", CheckLanguages(ui, languageTexts));
+        std::vector<std::string> effectErrors;
+        const std::vector<EffectTypeText> effectTypes =
+            ReadEffectTypes(texts["EffectsType.dat"], effectErrors);
         std::map<std::string, UiModel> shown;
         for (const auto& l : languages) {
             UiModel m = ui;
@@ -173,7 +176,7 @@ int main(int argc, char** argv) {
             for (const auto& [name, text] : filled)
                 if (const int i = sample.IndexOfControl(name); i >= 0)
                     sample.Controls[i].Text = text;
-            PreviewInputs in{pictures, fontByName, sample};
+            PreviewInputs in{pictures, fontByName, sample, effectTypes};
             WritePreviews(in, previews.string(), l.substr(0, 3));
         }
 

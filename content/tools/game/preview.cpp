@@ -93,6 +93,62 @@ void DrawWindow(Screen& s, const PreviewInputs& in, int index, int tab) {
     }
 }
 
+// An effect type as it looks `tick` ticks after its start, for the blocks that
+// start at a fixed point (the others need pieces or the cursor).
+void DrawEffectType(Screen& s, const PreviewInputs& in, const std::string& name, int tick,
+                    int atX = -1, int atY = -1) {
+    auto fixed = [](const EffectBlockText& b, const char* key, int& out) {
+        const std::string w = b.Word(key);
+        if (w.empty() || w[0] == '%') return false;
+        out = b.Int(key, 0);
+        return true;
+    };
+    auto sprite = [&](const std::string& surf, int frames, int frame, double x, double y,
+                      double alpha) {
+        cairo_surface_t* pic = in.Pictures.Find(surf);
+        if (!pic) return;
+        const int n = std::max(1, frames), fw = PictureWidth(pic) / n;
+        cairo_t* cr = s.Cr.get();
+        cairo_save(cr);
+        cairo_rectangle(cr, std::lround(x), std::lround(y), fw, PictureHeight(pic));
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, pic, std::lround(x) - fw * ((frame - 1) % n), std::lround(y));
+        cairo_paint_with_alpha(cr, alpha / 255.0);
+        cairo_restore(cr);
+    };
+    for (const EffectTypeText& t : in.Effects) {
+        if (t.Name != name) continue;
+        for (const EffectBlockText& b : t.Blocks) {
+            int x = atX, y = atY;
+            if (b.Family == "effect") {
+                if (atX < 0 && (!fixed(b, "[shiftx]", x) || !fixed(b, "[shifty]", y))) continue;
+                const int frames = b.Int("[framesnumber]", 1),
+                          tfc = std::max(1, b.Int("[timeframechange]", 1));
+                const int tb = b.Int("[transbegin]", 0), te = b.Int("[transend]", 0);
+                const int ramp = b.Int("[timetranschange]", 0);
+                const double alpha =
+                    ramp > 0 ? tb + (te - tb) * std::min(1.0, tick / double(ramp)) : tb;
+                sprite(b.Word("[surfname]"), frames, 1 + (tick / tfc) % std::max(1, frames), x, y,
+                       alpha);
+            } else if (b.Family == "round") {
+                if (!fixed(b, "[roundsx]", x) || !fixed(b, "[roundsy]", y)) continue;
+                const int num = b.Int("[roundnum]", 0), ttm = std::max(1, b.Int("[roundttm]", 1));
+                const int tb = b.Int("[roundtb]", 0), te = b.Int("[roundte]", 0),
+                          ttc = std::max(1, b.Int("[roundttc]", 1));
+                const double alpha =
+                    (std::cos(2 * M_PI * tick / ttc - M_PI) * (te - tb) + tb + te) / 2;
+                for (int k = 1; k <= num; ++k) {
+                    const double a = (2 * M_PI * tick / ttm - M_PI + 2 * M_PI * (k - 1) / num) *
+                                     b.Int("[rounddir]", 1);
+                    sprite(b.Word("[roundsurfname]"), b.Int("[roundframen]", 1), 1,
+                           x + std::cos(a) * b.Int("[roundar]", 0),
+                           y + std::sin(a) * b.Int("[roundbr]", 0), alpha);
+                }
+            }
+        }
+    }
+}
+
 void Save(const Screen& s, const std::string& file) {
     cairo_surface_flush(s.Surface.get());
     if (cairo_surface_write_to_png(s.Surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
@@ -146,6 +202,8 @@ void DrawMainScreen(Screen& s, const PreviewInputs& in) {
     Text(s, in, "azbuka", "2000", at("[posnextrankscores]")[0], at("[posnextrankscores]")[1], -1);
     Text(s, in, "azbuka", "18730", at("[postotalscores]")[0], at("[postotalscores]")[1], 0x6DA5D5);
     Text(s, in, "azbuka", "2", at("[poscurrentranknum]")[0], at("[poscurrentranknum]")[1], -1);
+    DrawEffectType(s, in, "FinishLevel", 30);
+    DrawEffectType(s, in, "UnderRuleLighting", 10, pr[0], pr[1] + pr[3]);
     // The hint bubble of a hovered button, and the cursor.
     const int undo = ui.IndexOfControl("Undo");
     if (undo >= 0) {
@@ -206,6 +264,12 @@ void WritePreviews(const PreviewInputs& in, const std::string& folder, const std
     PlayScreenBackdrop(play);
     DrawMainScreen(play, in);
     Save(play, folder + "/" + tag + "-PlayScreen.png");
+
+    Screen menu;
+    Picture(menu, in, "StartWindow", 0, 0);
+    DrawEffectType(menu, in, "StartMenuEffect", 125);
+    DrawWindow(menu, in, ui.IndexOfWindow("StartMenuWindow"), -1);
+    Save(menu, folder + "/" + tag + "-StartMenuEffect.png");
 
     Screen loading;
     Picture(loading, in, "StartWindow", 0, 0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "effects_check.h"
 #include "font_band.h"
 #include "interface_model.h"
 #include "picture.h"
@@ -13,6 +14,7 @@ struct PreviewInputs {
     const PictureSet& Pictures;
     const std::map<std::string, const FontBand*>& Fonts;
     const UiModel& Ui;
+    const std::vector<EffectTypeText>& Effects;
 };
 
 // Writes every window (over the picture it opens on), the play screen and the
