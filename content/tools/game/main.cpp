@@ -1,7 +1,10 @@
 // Makes the game archive's data: fonts, interface art and the text members,
 // checks them, and writes one file per archive member plus preview pictures.
 //
-//   quillora_gamedata <data folder> <member folder> <preview folder>
+//   quillora_gamedata <data folder> <member folder> <preview folder> <list of members made>
+//
+// The list remembers what the last run wrote, so that a member dropped from the
+// data does not linger in the member folder and get packed.
 
 #include <filesystem>
 #include <fstream>
@@ -61,11 +64,12 @@ std::string Lower(std::string s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: quillora_gamedata <data folder> <member folder> <preview folder>\n";
+    if (argc != 5) {
+        std::cerr << "usage: quillora_gamedata <data folder> <member folder> <preview folder> "
+                     "<list of members made>\n";
         return 2;
     }
-    const fs::path data = argv[1], members = argv[2], previews = argv[3];
+    const fs::path data = argv[1], members = argv[2], previews = argv[3], madeList = argv[4];
     try {
         // The first font lays out every caption: "azbuka" comes first.
         const FontStyle styles[] = {
@@ -186,11 +190,22 @@ int main(int argc, char** argv) {
         }
 
         fs::create_directories(members);
+        std::set<std::string> made;
+        for (const auto& [name, bytes] : files) made.insert(name);
+        for (const FontBand& band : bands) made.insert(band.Name + ".png");
+        for (const auto& name : pictures.Names()) made.insert(name + ".png");
+        if (fs::exists(madeList))
+            for (const auto& old : SplitLines(ReadFile(madeList)))
+                if (!old.empty() && made.count(old) == 0) fs::remove(members / old);
+        std::string list;
+        for (const auto& name : made) list += name + "\n";
+
         for (const auto& [name, bytes] : files) WriteFile(members / name, bytes);
         for (const FontBand& band : bands)
             WritePngWithAlpha(band.Picture.get(), (members / (band.Name + ".png")).string());
         for (const auto& name : pictures.Names())
             WritePngWithAlpha(pictures.Find(name), (members / (name + ".png")).string());
+        WriteFile(madeList, list);
 
     } catch (const std::exception& e) {
         std::cerr << "game data: " << e.what() << "\n";
