@@ -68,12 +68,12 @@ TEST(GetAttrValue, FindsTheQuotedTextAfterTheName) {
     } cases[] = {
         {line, "Source", "/p/game/GameFF.zxc"},
         {line, "Dest", "/p/temp/GameFF.zxc"},
-        {line, "source", ""},                                 // case-sensitive
-        {line, "Other", ""},                                  // no such name
-        {"Source=\"/a\" Dest=\"/p/temp/x", "Dest", ""},      // no closing quote
-        {"Source=/a Dest=\"/b\"", "Source", ""},              // no opening quote
-        {"Dest=\"\" Dest=\"/b\"", "Dest", ""},                // the first occurrence counts
-        {"XSource=\"/x\" Source=\"/y\"", "Source", "/x"},     // even inside a longer word
+        {line, "source", ""},                              // case-sensitive
+        {line, "Other", ""},                               // no such name
+        {"Source=\"/a\" Dest=\"/p/temp/x", "Dest", ""},    // no closing quote
+        {"Source=/a Dest=\"/b\"", "Source", ""},           // no opening quote
+        {"Dest=\"\" Dest=\"/b\"", "Dest", ""},             // the first occurrence counts
+        {"XSource=\"/x\" Source=\"/y\"", "Source", "/x"},  // even inside a longer word
     };
     for (const auto& c : cases) EXPECT_EQ(GetAttrValue(c.Line, c.Name), c.Value) << c.Line;
 }
@@ -90,10 +90,11 @@ TEST(PNGMorf, QualityIsClamped) {
 TEST_F(PNGMorfTest, JoinsPairsAndCopiesTheRestInOrder) {
     const Bytes plain = PngOf(Pic);
     const std::vector<TMember> out = Convert({{"a._JPG", JpegOf(Pic), 9},
-                                             {"a._PNG", GreyOf(Pic), 9},
-                                             {"b.png", plain, 5},
-                                             {"c.txt", BytesOf(std::string("hello")), 7}});
-    EXPECT_THAT(NamesAndTags(out), ElementsAre(Pair("a.PNG", 2), Pair("b.png", 5), Pair("c.txt", 7)));
+                                              {"a._PNG", GreyOf(Pic), 9},
+                                              {"b.png", plain, 5},
+                                              {"c.txt", BytesOf(std::string("hello")), 7}});
+    EXPECT_THAT(NamesAndTags(out),
+                ElementsAre(Pair("a.PNG", 2), Pair("b.png", 5), Pair("c.txt", 7)));
     EXPECT_EQ(out[1].Data, plain);
     EXPECT_EQ(out[2].Data, BytesOf(std::string("hello")));
     const TImageRows joined = DecodePng(out[0].Data);
@@ -106,10 +107,10 @@ TEST_F(PNGMorfTest, JoinsPairsAndCopiesTheRestInOrder) {
 TEST_F(PNGMorfTest, SplitsPNGAndOnlyThatExactExtension) {
     const Bytes png = PngOf(Pic);
     const std::vector<TMember> out = Convert({{"a.PNG", png, 4},
-                                             {"a.b.PNG", png, 3},
-                                             {"d.png", png, 1},
-                                             {"e.Png", png, 0},
-                                             {"noext", png, 6}});
+                                              {"a.b.PNG", png, 3},
+                                              {"d.png", png, 1},
+                                              {"e.Png", png, 0},
+                                              {"noext", png, 6}});
     EXPECT_THAT(NamesAndTags(out),
                 ElementsAre(Pair("a._JPG", 2), Pair("a._PNG", 2), Pair("a.b.PNG", 3),
                             Pair("d.png", 1), Pair("e.Png", 0), Pair("noext", 6)));
