@@ -54,9 +54,9 @@ void TPNGMorf::Execute() {
     for (int i = 0; i < Jobs.Count(); ++i) {
         const std::string& line = Jobs.Strings(i);
         const std::string source = GetAttrValue(line, "Source");
-        if (!fs::is_regular_file(source)) throw Exception("Can not find file " + source + "!");
-        const std::string dest = GetAttrValue(line, "Dest");
         std::error_code ec;
+        if (!fs::is_regular_file(source, ec)) throw Exception("Can not find file " + source + "!");
+        const std::string dest = GetAttrValue(line, "Dest");
         if (fs::exists(dest, ec)) continue;
         // A folder that cannot be made shows as the failing write.
         const fs::path folder = fs::path(dest).parent_path();
@@ -66,11 +66,11 @@ void TPNGMorf::Execute() {
 }
 
 void TPNGMorf::MorphFile(const std::string& Source, const std::string& Dest) {
-    if (!fs::is_regular_file(Source)) return;
+    std::error_code ec;
+    if (!fs::is_regular_file(Source, ec)) return;
     // The game never converts a copy that exists, so a half-written one must never be seen
     // under its real name.
     const std::string work = Dest + ".part";
-    std::error_code ec;
     try {
         TFileFolder source(Source);
         TFileFolder dest = TFileFolder::CreateNew(work);
