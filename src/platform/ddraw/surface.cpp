@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/presenter.h"
+
+bool IsSupportedDepth(int32_t bits) { return bits == 16 || bits == 24 || bits == 32; }
+
+DDPIXELFORMAT PixelFormatOfDepth(int32_t bits) {
+    DDPIXELFORMAT format;
+    format.dwFlags = DDPF_RGB;
+    format.dwRGBBitCount = static_cast<uint32_t>(bits);
+    if (bits == 16) {
+        format.dwRBitMask = 0xF800;
+        format.dwGBitMask = 0x07E0;
+        format.dwBBitMask = 0x001F;
+    } else {
+        format.dwRBitMask = 0xFF0000;
+        format.dwGBitMask = 0x00FF00;
+        format.dwBBitMask = 0x0000FF;
+    }
+    return format;
+}
+
+// Rows padded to 4 bytes, as display drivers hand them out.
+static int32_t PitchOf(int32_t width, int32_t bits) { return (width * (bits / 8) + 3) / 4 * 4; }
+
+IDirectDrawSurface7::IDirectDrawSurface7(int32_t width, int32_t height, int32_t bits)
+    : FWidth(width),
+      FHeight(height),
+      FBits(bits),
+      FPitch(PitchOf(width, bits)),
+      FPixels(static_cast<size_t>(FPitch) * static_cast<size_t>(height), 0) {}
+
+LPDIRECTDRAWSURFACE7 IDirectDrawSurface7::CreateOffscreen(int32_t width, int32_t height,
+                                                          int32_t bits) {
+    if (width <= 0 || height <= 0 || !IsSupportedDepth(bits)) return nullptr;
+    return std::make_shared<IDirectDrawSurface7>(width, height, bits);
+}
+
+LPDIRECTDRAWSURFACE7 IDirectDrawSurface7::CreatePrimary(std::shared_ptr<TPresenter> presenter,
+                                                        int32_t width, int32_t height,
+                                                        int32_t bits) {
+    LPDIRECTDRAWSURFACE7 surface = CreateOffscreen(width, height, bits);
+    if (surface) surface->Presenter = std::move(presenter);
+    return surface;
+}
+
+HRESULT IDirectDrawSurface7::GetPixelFormat(DDPIXELFORMAT* format) const {
+    if (!format) return DDERR_INVALIDPARAMS;
+    *format = PixelFormatOfDepth(FBits);
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* desc) const {
+    if (!desc) return DDERR_INVALIDPARAMS;
+    desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc->dwWidth = static_cast<uint32_t>(FWidth);
+    desc->dwHeight = static_cast<uint32_t>(FHeight);
+    desc->lPitch = FPitch;
+    desc->lpSurface = nullptr;
+    desc->ddsCaps.dwCaps = Presenter ? DDSCAPS_PRIMARYSURFACE : DDSCAPS_SYSTEMMEMORY;
+    desc->ddpfPixelFormat = PixelFormatOfDepth(FBits);
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uint32_t, void*) {
+    if (rect || !desc) return DDERR_INVALIDPARAMS;
+    GetSurfaceDesc(desc);
+    desc->dwFlags |= DDSD_LPSURFACE;
+    desc->lpSurface = FPixels.data();
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Unlock(const TDDRect*) {
+    Show();
+    return DD_OK;
+}
+
+static TDDRect Intersect(TDDRect a, const TDDRect& b) {
+    a.left = std::max(a.left, b.left);
+    a.top = std::max(a.top, b.top);
+    a.right = std::min(a.right, b.right);
+    a.bottom = std::min(a.bottom, b.bottom);
+    return a;
+}
+
+static bool IsEmpty(const TDDRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+static uint32_t ReadPixel(const uint8_t* p, int32_t bytes) {
+    uint32_t value = 0;
+    for (int32_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return value;
+}
+
+// Copies srcRect of src with its corner at (x, y), writing only inside clip (which lies
+// inside this surface).
+void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src,
+                                   TDDRect srcRect, TDDRect clip, bool useKey) {
+    TDDRect inSource = Intersect(srcRect, {0, 0, src.FWidth, src.FHeight});
+    x += inSource.left - srcRect.left;
+    y += inSource.top - srcRect.top;
+    TDDRect target{x, y, x + inSource.right - inSource.left, y + inSource.bottom - inSource.top};
+    TDDRect drawn = Intersect(target, clip);
+    if (IsEmpty(drawn) || src.FBits != FBits) return;
+    const int32_t bytes = FBits / 8;
+    const int32_t sx = inSource.left + drawn.left - x;
+    const int32_t sy = inSource.top + drawn.top - y;
+    const int32_t w = drawn.right - drawn.left;
+    const DDPIXELFORMAT format = PixelFormatOfDepth(FBits);
+    const uint32_t colorBits = format.dwRBitMask | format.dwGBitMask | format.dwBBitMask;
+    const uint32_t low = src.ColorKey.dwColorSpaceLowValue & colorBits;
+    const uint32_t high = src.ColorKey.dwColorSpaceHighValue & colorBits;
+    useKey = useKey && src.HasColorKey;
+    for (int32_t row = 0; row < drawn.bottom - drawn.top; ++row) {
+        const uint8_t* from = src.FPixels.data() + static_cast<size_t>(sy + row) * src.FPitch +
+                              static_cast<size_t>(sx) * bytes;
+        uint8_t* to = FPixels.data() + static_cast<size_t>(drawn.top + row) * FPitch +
+                      static_cast<size_t>(drawn.left) * bytes;
+        if (!useKey) {
+            std::memcpy(to, from, static_cast<size_t>(w) * bytes);
+            continue;
+        }
+        for (int32_t i = 0; i < w; ++i, from += bytes, to += bytes) {
+            const uint32_t value = ReadPixel(from, bytes) & colorBits;
+            if (value < low || value > high) std::memcpy(to, from, bytes);
+        }
+    }
+}
+
+HRESULT IDirectDrawSurface7::BltFast(int32_t x, int32_t y, const LPDIRECTDRAWSURFACE7& src,
+                                     const TDDRect* srcRect, uint32_t flags) {
+    if (!src) return DDERR_INVALIDPARAMS;
+    // A copy of a surface onto itself reads from a snapshot, so overlapping rows stay intact.
+    std::optional<IDirectDrawSurface7> snapshot;
+    if (src.get() == this) snapshot.emplace(*this);
+    const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
+    const TDDRect whole{0, 0, from.FWidth, from.FHeight};
+    CopyFrom(x, y, from, srcRect ? *srcRect : whole, {0, 0, FWidth, FHeight},
+             (flags & DDBLTFAST_SRCCOLORKEY) != 0);
+    Show();
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFACE7& src,
+                                 const TDDRect* srcRect, uint32_t flags, const void*) {
+    if (!src) return DDERR_INVALIDPARAMS;
+    std::optional<IDirectDrawSurface7> snapshot;
+    if (src.get() == this) snapshot.emplace(*this);
+    const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
+    TDDRect source_rect = srcRect ? *srcRect : TDDRect{0, 0, from.FWidth, from.FHeight};
+    TDDRect target = dstRect ? *dstRect : TDDRect{0, 0, FWidth, FHeight};
+    TDDRect clip{0, 0, FWidth, FHeight};
+    // With a clipper the target is in screen coordinates and only the window's client area
+    // (where this surface's pixels are shown) is drawn.
+    TDDRect client;
+    if (Clipper && WindowClientArea(Clipper->GetHWnd(), client)) {
+        target = {target.left - client.left, target.top - client.top, target.right - client.left,
+                  target.bottom - client.top};
+    }
+    clip = Intersect(clip, target);
+    source_rect.right = std::min(source_rect.right, source_rect.left + target.right - target.left);
+    source_rect.bottom = std::min(source_rect.bottom, source_rect.top + target.bottom - target.top);
+    CopyFrom(target.left, target.top, from, source_rect, clip, (flags & DDBLT_KEYSRC) != 0);
+    Show();
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
+    if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+    HasColorKey = key != nullptr;
+    if (key) ColorKey = *key;
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::SetClipper(const LPDIRECTDRAWCLIPPER& clipper) {
+    Clipper = clipper;
+    return DD_OK;
+}
+
+// The pixels are kept in plain memory and are never lost: showing them again is enough.
+HRESULT IDirectDrawSurface7::Restore() {
+    Show();
+    return DD_OK;
+}
+
+void IDirectDrawSurface7::Show() {
+    if (Presenter) Presenter->Present(FPixels.data(), FPitch);
+}
+
+HRESULT IDirectDrawClipper::SetHWnd(uint32_t, HWND wnd) {
+    Wnd = wnd;
+    return DD_OK;
+}
