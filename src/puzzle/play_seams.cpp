@@ -26,3 +26,8 @@ void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
             H = std::max<int32_t>(H, T.Polygons[size_t(p)].Vertices[size_t(k)].Y + 1);
         }
 }
+
+// The slide of a moved piece is an engine effect named "Move", made with the sprites.
+void TDDForm::SlidePiece(int32_t, TPoint, TPoint, int32_t, int32_t) {}
+
+void TDDForm::SwitchOffEffects(const std::string&) {}

@@ -152,6 +152,20 @@ public:
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
+    // Move history. A take records its entry before the piece leaves the board, and the
+    // put or drop completes it from where the piece then lies.
+    void RecordTake(int32_t Fishka);
+    void CompleteTake(int32_t Fishka);
+    void Undo();
+    void Redo();
+    void Strip();
+    void CancelTakeFishka();
+    bool CanFillUp() const;
+    void FillUp();
+    // Starts the slide of a piece's picture; its lifetime grows with the distance.
+    void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
+    static int32_t SlideLifetime(int32_t DX, int32_t DY);
+
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -163,6 +177,12 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+    // The "Move" effect: a moved piece's picture slides from one place to another.
+    void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
+    // Sets every live effect of a name to state 0.
+    void SwitchOffEffects(const std::string& Name);
+    // After a history step: hover off, the fill-up and finish buttons as the board is.
+    void ShowHistoryButtons();
 
 public:
     // Saved games.
