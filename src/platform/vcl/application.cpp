@@ -1,0 +1,158 @@
+#include "platform/vcl/application.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/vcl/message_box.h"
+
+namespace {
+
+template <typename F, typename... A>
+void Fire(const F& Handler, A&&... Args) {
+    if (!Handler) return;
+    F Copy = Handler;
+    Copy(std::forward<A>(Args)...);
+}
+
+}  // namespace
+
+bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam) {
+    SDL_Event Event{};
+    Event.type = SDL_USEREVENT;
+    Event.user.windowID = (Wnd && Wnd->Handle()) ? SDL_GetWindowID(Wnd->Handle()) : 0;
+    Event.user.code = static_cast<Sint32>(Msg);
+    Event.user.data1 = reinterpret_cast<void*>(wParam);
+    Event.user.data2 = reinterpret_cast<void*>(lParam);
+    return SDL_PushEvent(&Event) == 1;
+}
+
+TApplication::TApplication() { FEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+
+TApplication::~TApplication() {
+    if (FEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void TApplication::CreateForm(TForm& Form) {
+    Form.FApplication = this;
+    if (!FMainForm) FMainForm = &Form;
+    try {
+        Fire(Form.OnCreate, &Form);
+    } catch (...) {
+        HandleException(&Form);
+    }
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    try {
+        try {
+            throw;
+        } catch (const std::exception& E) {
+            if (OnException) {
+                Fire(OnException, Sender, E);
+            } else {
+                MessageBox(E.what(), "Error", MB_OK | MB_ICONERROR);
+            }
+        } catch (...) {
+            const std::runtime_error Unknown("Unknown exception");
+            if (OnException) {
+                Fire(OnException, Sender, Unknown);
+            } else {
+                MessageBox(Unknown.what(), "Error", MB_OK | MB_ICONERROR);
+            }
+        }
+    } catch (const std::exception& E) {
+        // The handler itself failed: nothing is left to show it, so say it and go on.
+        std::fprintf(stderr, "%s\n", E.what());
+    } catch (...) {
+        std::fprintf(stderr, "Unknown exception in the exception handler\n");
+    }
+}
+
+bool TApplication::Start() {
+    if (FStarted) return true;
+    if (!FMainForm || !FEvents) return false;
+    FMainForm->Show();
+    if (!FMainForm->Handle()) {
+        MessageBox(std::string("Cannot open the window: ") + SDL_GetError(), "Error",
+                   MB_OK | MB_ICONERROR);
+        return false;
+    }
+    FStarted = true;
+    FActive = true;
+    // Some video drivers never report the focus: the first activation is ours to run.
+    try {
+        Fire(FMainForm->OnActivate, FMainForm);
+    } catch (...) {
+        HandleException(FMainForm);
+    }
+    return true;
+}
+
+void TApplication::Run() {
+    if (!Start()) return;
+    while (!FTerminated) Pass(-1);
+}
+
+bool TApplication::RunPasses(int Passes, int WaitMs) {
+    if (!Start()) return false;
+    for (int i = 0; i < Passes && !FTerminated; ++i) Pass(WaitMs);
+    return !FTerminated;
+}
+
+void TApplication::ProcessMessages() {
+    SDL_Event Event;
+    while (!FTerminated && SDL_PollEvent(&Event)) Dispatch(Event);
+}
+
+void TApplication::Pass(int WaitMs) {
+    ProcessMessages();
+    if (FTerminated) return;
+    bool Done = true;
+    try {
+        Fire(OnIdle, this, Done);
+    } catch (...) {
+        HandleException(this);
+    }
+    if (!Done || FTerminated) return;
+    SDL_Event Event;
+    const int Got = WaitMs < 0 ? SDL_WaitEvent(&Event) : SDL_WaitEventTimeout(&Event, WaitMs);
+    if (Got) Dispatch(Event);
+}
+
+void TApplication::Dispatch(const SDL_Event& Event) {
+    try {
+        if (Event.type == SDL_USEREVENT) {
+            DispatchMessage(Event);
+        } else if (Event.type == SDL_QUIT) {
+            if (FMainForm) FMainForm->Close();
+        } else if (Event.type == SDL_WINDOWEVENT && FMainForm &&
+                   FMainForm->OwnsEvent(Event.window.windowID) &&
+                   (Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+            const bool Gained = Event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (Gained == FActive) return;
+            FActive = Gained;
+            Fire(Gained ? OnActivate : OnDeactivate, this);
+        } else if (FMainForm) {
+            FMainForm->HandleEvent(Event);
+        }
+    } catch (...) {
+        HandleException(FMainForm ? static_cast<TObject*>(FMainForm) : this);
+    }
+}
+
+void TApplication::DispatchMessage(const SDL_Event& Event) {
+    TMsg Msg;
+    Msg.Wnd = FMainForm;
+    Msg.Message = static_cast<uint32_t>(Event.user.code);
+    Msg.wParam = reinterpret_cast<WPARAM>(Event.user.data1);
+    Msg.lParam = reinterpret_cast<LPARAM>(Event.user.data2);
+    if (Msg.Message == WM_QUIT) {
+        FTerminated = true;
+        return;
+    }
+    bool Handled = false;
+    Fire(OnMessage, Msg, Handled);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include "platform/vcl/form.h"
+#include "platform/vcl/object.h"
+#include "platform/winapi/messages.h"
+
+// A message posted to a form, as the application's message hook sees it.
+struct TMsg {
+    TForm* Wnd = nullptr;
+    uint32_t Message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+// Queues a message behind every event already waiting; false when no queue runs.
+bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
+
+// The application object and its message loop. Each pass takes every waiting event to the
+// main form (posted messages through OnMessage first), then runs the idle handler; while
+// none is installed, or it leaves Done set, the loop sleeps until the next event comes.
+// An exception out of any handler goes to OnException, and the loop goes on.
+class TApplication : public TObject {
+public:
+    TApplication();
+    ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    TIdleEvent OnIdle;
+    TMessageEvent OnMessage;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TExceptionEvent OnException;
+
+    // The first form made becomes the main form; its OnCreate runs here.
+    void CreateForm(TForm& Form);
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form, runs its activation once, and loops until Terminate.
+    void Run();
+    // The same for at most Passes passes, each waiting at most WaitMs for an event; the
+    // loop can be resumed by another call. False once the loop has ended.
+    bool RunPasses(int Passes, int WaitMs);
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    // Takes every waiting event now, outside the idle pass.
+    void ProcessMessages();
+    // Passes the exception being handled to OnException (or to the error box without one);
+    // call it from inside a catch block.
+    void HandleException(TObject* Sender);
+    // False between losing and regaining the focus.
+    bool Active() const { return FActive; }
+
+private:
+    bool Start();
+    void Pass(int WaitMs);
+    void Dispatch(const SDL_Event& Event);
+    void DispatchMessage(const SDL_Event& Event);
+
+    TForm* FMainForm = nullptr;
+    bool FEvents = false;
+    bool FStarted = false;
+    bool FTerminated = false;
+    bool FActive = false;
+};

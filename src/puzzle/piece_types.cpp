@@ -1,0 +1,82 @@
+// Zone variants of the shipped piece types and the walks along rotation chains.
+#include <array>
+
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr int VariantsPerType = 7;
+const std::array<std::string, VariantsPerType> ZoneSuffixes = {"1",  "2",  "3",  "12",
+                                                               "13", "23", "123"};
+
+std::string Cut(const std::string& S, size_t Length) { return S.substr(0, Length); }
+
+std::string DropLast(const std::string& S, size_t Count) {
+    return S.size() > Count ? S.substr(0, S.size() - Count) : std::string();
+}
+
+// Squares turn into themselves in every zone set that matters; "pa" and "ap" never
+// allow all three zones.
+int SuffixesMadeFor(const std::string& Stem) {
+    if (Stem == "sqr") return 3;
+    if (Stem == "pa" || Stem == "ap") return 6;
+    return VariantsPerType;
+}
+
+}  // namespace
+
+void TDDForm::ExpandFishkaTypes() {
+    FishkaTypes.assign(FishkaTypesOld.size() * VariantsPerType, TFishkaType{});
+    size_t n = 0;
+    for (const TFishkaTypeOld& Old : FishkaTypesOld) {
+        const int Made = SuffixesMadeFor(DropLast(Old.Name, 1));
+        for (int j = 0; j < Made; ++j) {
+            const std::string& Suffix = ZoneSuffixes[size_t(j)];
+            TFishkaType& T = FishkaTypes[n];
+            T.Name = Cut(Old.Name + Suffix, MaxNameLength);
+            T.NextName = Cut(Old.NextName + Suffix, MaxNameLength);
+            T.Image = Cut(DropLast(Old.Image, 4) + Suffix + ".png", MaxNameLength);
+            T.RuleImage =
+                Cut(Cut("_" + DropLast(Old.Image, 5), 33) + Suffix + ".png", MaxNameLength);
+            T.Count = Old.Count;
+            T.Polygons = Old.Polygons;
+            T.ZoneAllowed.fill(0);
+            for (char Digit : Suffix) T.ZoneAllowed[size_t(Digit - '1')] = 1;
+            ++n;
+        }
+    }
+}
+
+int32_t TDDForm::FindFishkaType(const std::string& Name) const {
+    for (size_t i = 0; i < FishkaTypes.size(); ++i)
+        if (FishkaTypes[i].Name == Name) return int32_t(i);
+    return -1;
+}
+
+int32_t TDDForm::FindPrevRotation(const std::string& Name) const {
+    for (size_t i = 0; i < FishkaTypes.size(); ++i)
+        if (FishkaTypes[i].NextName == Name) return int32_t(i);
+    return -1;
+}
+
+// A next name that names no type ends the walk where it is, and no walk takes more
+// steps than there are types, so a chain that never closes cannot hang the game.
+int32_t TDDForm::RandomRotation(int32_t T, uint8_t N) {
+    const int Steps = Rnd.Random(N + 1) + 1;
+    for (int k = 0; k < Steps; ++k) {
+        const int32_t Next = FindFishkaType(FishkaTypeOf(T).NextName);
+        if (Next < 0) break;
+        T = Next;
+    }
+    return T;
+}
+
+bool TDDForm::IsRotationOf(int32_t T, int32_t U) const {
+    if (U == T) return true;
+    int32_t X = FindFishkaType(FishkaTypeOf(T).NextName);
+    for (size_t Steps = 0; X >= 0 && X != T && Steps < FishkaTypes.size(); ++Steps) {
+        if (X == U) return true;
+        X = FindFishkaType(FishkaTypes[size_t(X)].NextName);
+    }
+    return false;
+}

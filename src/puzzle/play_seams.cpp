@@ -1,0 +1,28 @@
+// Where play reaches the drawing engine and the interface. They are built elsewhere;
+// until they are joined here these do nothing (or measure what play needs).
+#include <algorithm>
+
+#include "shell/dd_form.h"
+
+void TDDForm::StartPieceEffect(const std::string&, const std::string&, int32_t, int32_t) {}
+
+void TDDForm::LightRulePanelLine(int) {}
+
+void TDDForm::FadeOutEffects(const std::string&, int) {}
+
+void TDDForm::ClearLiveEffects() {}
+
+void TDDForm::ShowPlayButton(const std::string&, bool) {}
+
+void TDDForm::LoadBoardPictures() {}
+
+// The picture of a type spans its polygons from the piece position.
+void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
+    W = H = 0;
+    const TFishkaType& T = FishkaTypeOf(Type);
+    for (int p = 0; p < T.Count; ++p)
+        for (int k = 0; k < T.Polygons[size_t(p)].VertexCount && k < 4; ++k) {
+            W = std::max<int32_t>(W, T.Polygons[size_t(p)].Vertices[size_t(k)].X + 1);
+            H = std::max<int32_t>(H, T.Polygons[size_t(p)].Vertices[size_t(k)].Y + 1);
+        }
+}

@@ -1,0 +1,192 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "archive/errors.h"
+#include "platform/vcl/application.h"
+
+namespace {
+
+constexpr uint32_t WM_RESUMEGAME = WM_USER + 200;
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App.CreateForm(Form);
+        ASSERT_TRUE(App.RunPasses(1, 0));  // shows the window and runs the first activation
+        ASSERT_NE(Form.Handle(), nullptr);
+        WindowId = SDL_GetWindowID(Form.Handle());
+        App.ProcessMessages();  // what the window's creation queued
+        Form.OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
+            Log.push_back("key " + std::to_string(Key));
+        };
+        App.OnMessage = [this](TMsg& Msg, bool&) {
+            Log.push_back("msg " + std::to_string(Msg.Message));
+        };
+    }
+
+    void PushKey(SDL_Keycode Sym) {
+        SDL_Event Event{};
+        Event.type = SDL_KEYDOWN;
+        Event.key.windowID = WindowId;
+        Event.key.keysym.sym = Sym;
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+    }
+
+    void PushFocus(bool Gained) {
+        SDL_Event Event{};
+        Event.type = SDL_WINDOWEVENT;
+        Event.window.windowID = WindowId;
+        Event.window.event = Gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+    }
+
+    TApplication App;
+    TForm Form;
+    uint32_t WindowId = 0;
+    std::vector<std::string> Log;
+};
+
+TEST_F(LoopTest, PostedMessageArrivesAfterTheEventsQueuedBeforeIt) {
+    PushKey(SDLK_DELETE);
+    ASSERT_TRUE(PostMessage(&Form, WM_RESUMEGAME, 0, 0));
+    PushKey(SDLK_F1);
+    ASSERT_TRUE(PostMessage(&Form, WM_ACTIVATEAPP, 1, 0));
+    App.RunPasses(2, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"key 46", "msg 1224", "key 112", "msg 28"}));
+}
+
+TEST_F(LoopTest, PostedParametersArriveWhole) {
+    TMsg Seen;
+    App.OnMessage = [&](TMsg& Msg, bool&) { Seen = Msg; };
+    PostMessage(&Form, WM_SYSCOMMAND, SC_SCREENSAVE, -7);
+    App.RunPasses(1, 0);
+    EXPECT_EQ(Seen.Wnd, &Form);
+    EXPECT_EQ(Seen.Message, WM_SYSCOMMAND);
+    EXPECT_EQ(Seen.wParam, SC_SCREENSAVE);
+    EXPECT_EQ(Seen.lParam, -7);
+}
+
+TEST_F(LoopTest, ExceptionInAHandlerReachesOnExceptionAndTheLoopGoesOn) {
+    std::vector<std::string> Errors;
+    std::vector<TObject*> Senders;
+    App.OnException = [&](TObject* Sender, const std::exception& E) {
+        Senders.push_back(Sender);
+        Errors.push_back(E.what());
+    };
+    Form.OnKeyDown = [](TObject*, uint16_t&, TShiftState) { throw Exception("Bad key"); };
+    int Idles = 0;
+    App.OnIdle = [&](TObject*, bool& Done) {
+        if (++Idles == 1) throw std::runtime_error("Bad frame");
+        Done = false;
+    };
+    PushKey(SDLK_DELETE);
+    PostMessage(&Form, WM_RESUMEGAME, 0, 0);
+    EXPECT_TRUE(App.RunPasses(3, 0));
+    EXPECT_EQ(Errors, (std::vector<std::string>{"Bad key", "Bad frame"}));
+    EXPECT_EQ(Senders, (std::vector<TObject*>{&Form, &App}));
+    EXPECT_EQ(Log, std::vector<std::string>{"msg 1224"});
+    EXPECT_EQ(Idles, 3);
+}
+
+TEST_F(LoopTest, IdleRunsWhileInstalledAndTerminateEndsTheLoop) {
+    int Idles = 0;
+    App.OnIdle = [&](TObject* Sender, bool& Done) {
+        EXPECT_EQ(Sender, &App);
+        Done = false;
+        if (++Idles == 50) App.Terminate();
+    };
+    App.Run();
+    EXPECT_EQ(Idles, 50);
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_FALSE(App.RunPasses(5, 0));
+    EXPECT_EQ(Idles, 50);
+}
+
+TEST_F(LoopTest, IdleHandlerMayRemoveItselfWhileRunning) {
+    int Idles = 0;
+    App.OnIdle = [&](TObject*, bool& Done) {
+        ++Idles;
+        App.OnIdle = nullptr;  // what the deactivation does from inside a frame
+        Done = false;
+    };
+    App.RunPasses(3, 0);
+    EXPECT_EQ(Idles, 1);
+}
+
+TEST_F(LoopTest, FirstActivationRunsOnceAndFocusBecomesApplicationEvents) {
+    TApplication Other;
+    TForm Main;
+    int FormActivations = 0;
+    Main.OnActivate = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &Main);
+        ++FormActivations;
+    };
+    Other.CreateForm(Main);
+    Other.RunPasses(2, 0);
+    EXPECT_EQ(FormActivations, 1);
+
+    WindowId = SDL_GetWindowID(Main.Handle());
+    std::vector<std::string> Events;
+    Other.OnActivate = [&](TObject*) { Events.push_back("activate"); };
+    Other.OnDeactivate = [&](TObject*) { Events.push_back("deactivate"); };
+    PushFocus(true);  // already active: nothing new
+    PushFocus(false);
+    PushFocus(false);
+    PushFocus(true);
+    Other.RunPasses(2, 0);
+    EXPECT_EQ(FormActivations, 1);
+    EXPECT_EQ(Events, (std::vector<std::string>{"deactivate", "activate"}));
+    EXPECT_TRUE(Other.Active());
+}
+
+TEST_F(LoopTest, ClosingTheMainFormAsksFirstThenEndsTheLoop) {
+    bool Allow = false;
+    int Asked = 0;
+    Form.OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++Asked;
+        CanClose = Allow;
+    };
+    SDL_Event Quit{};
+    Quit.type = SDL_QUIT;
+    SDL_PushEvent(&Quit);
+    EXPECT_TRUE(App.RunPasses(2, 0));
+    Allow = true;
+    SDL_PushEvent(&Quit);
+    EXPECT_FALSE(App.RunPasses(2, 0));
+    EXPECT_EQ(Asked, 2);
+}
+
+TEST(Application, CreateFormRunsOnCreateAndItsExceptionReachesTheHandler) {
+    TApplication App;
+    TForm Form;
+    std::string Error;
+    App.OnException = [&](TObject*, const std::exception& E) { Error = E.what(); };
+    Form.OnCreate = [](TObject* Sender) {
+        ASSERT_NE(Sender, nullptr);
+        throw Exception("Can not find file x!");
+    };
+    App.CreateForm(Form);
+    EXPECT_EQ(App.MainForm(), &Form);
+    EXPECT_EQ(Error, "Can not find file x!");
+    EXPECT_EQ(Form.Handle(), nullptr);  // no window before the loop shows it
+}
+
+TEST(Application, DestroyRunsOnceAndClosesTheWindow) {
+    TApplication App;
+    TForm Form;
+    int Destroyed = 0;
+    Form.OnDestroy = [&](TObject*) { ++Destroyed; };
+    App.CreateForm(Form);
+    App.RunPasses(1, 0);
+    ASSERT_NE(Form.Handle(), nullptr);
+    Form.DoDestroy();
+    Form.DoDestroy();
+    EXPECT_EQ(Destroyed, 1);
+    EXPECT_EQ(Form.Handle(), nullptr);
+}
+
+}  // namespace

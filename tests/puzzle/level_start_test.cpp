@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "archive_fixture.h"
+#include "fixture.h"
+
+namespace {
+
+void UseTypes(TDDForm& Form, TIntegers List, TIntegers Weights, int Rules, int Adjacent) {
+    Form.Level.FishkaList = std::move(List);
+    Form.Level.FishkaWeights = std::move(Weights);
+    Form.Level.RuleCount = uint8_t(Rules);
+    Form.Level.AdjacentRuleCount = uint8_t(Adjacent);
+}
+
+}  // namespace
+
+TEST(Solution, CoversTheBoardWithSnappedPieces) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(3, 2);
+    T.AddStandardTypes();
+    // The picture corner of this square lies 6 pixels left of its cell anchor.
+    TFishkaPolygon Off = TTestTiling::Square(6, 0);
+    T.AddType("off", "off", {Off});
+    UseTypes(Form, {3, 0}, {5, 0}, 0, 0);
+    Form.GenerateSolution();
+    ASSERT_TRUE(Form.IsLevelFilled());
+    for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+        EXPECT_EQ(Form.Fishkas[f].State, 1);
+        EXPECT_EQ(Form.Fishkas[f].Type, 3);
+        EXPECT_EQ((Form.Fishkas[f].X - OriginX + 6) % Cell, 0) << Form.Fishkas[f].X;
+    }
+    EXPECT_TRUE(Form.FishkasAdjacent(0, 1));
+}
+
+TEST(Solution, WeightedTypesThatFillTheBoardStillGetRules) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(4, 2);
+    T.AddStandardTypes();
+    UseTypes(Form, {1}, {5}, 2, 1);
+    Form.GenerateSolution();
+    EXPECT_EQ(Form.Fishkas.size(), 4u);
+    ASSERT_FALSE(Form.Level.Rules.empty());
+    EXPECT_TRUE(Form.FishkasAdjacent(Form.RulePairs[0][0], Form.RulePairs[0][1]));
+}
+
+TEST(Solution, RulesFollowTheirPairsAndZones) {
+    for (uint32_t Seed = 1; Seed <= 30; ++Seed) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        T.AddBlock(6, 3);
+        T.AddStandardTypes();
+        Form.Rnd = TRandom(Seed);
+        UseTypes(Form, {1, 2, 0}, {3, 3, 0}, 3, 2);
+        Form.GenerateSolution();
+        ASSERT_TRUE(Form.IsLevelFilled());
+        ASSERT_EQ(Form.Level.Rules.size(), Form.RulePairs.size());
+        for (size_t r = 0; r < Form.Level.Rules.size(); ++r) {
+            const TBonusRule& R = Form.Level.Rules[r];
+            EXPECT_TRUE(R.Kind == 1 || R.Kind == 2 || R.Kind == 3 || R.Kind == 6) << int(R.Kind);
+            EXPECT_EQ(R.Points, RulePoints);
+            const bool Touch = Form.FishkasAdjacent(Form.RulePairs[r][0], Form.RulePairs[r][1]);
+            // Adjacent rules come first; a later one is from a pair that does not touch.
+            if (r < 2 && Form.Level.Rules.size() == 3) {
+                EXPECT_TRUE(Touch);
+            }
+            if (r == 2) {
+                EXPECT_FALSE(Touch);
+            }
+        }
+    }
+}
+
+TEST(Solution, TwoWeightedPiecesGiveNoRule) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(2, 2);
+    T.AddStandardTypes();
+    Form.Level.Rules = {TBonusRule{}};
+    UseTypes(Form, {1, 0}, {5, 0}, 2, 1);
+    Form.GenerateSolution();
+    EXPECT_TRUE(Form.IsLevelFilled());
+    EXPECT_TRUE(Form.Level.Rules.empty());
+}
+
+TEST(RankThresholds, RiseAndTheFullyRuledBoardReachesRankFour) {
+    struct Case {
+        const char* What;
+        int Adjacent, Other;
+        std::array<int32_t, 4> Rangs;
+    };
+    // Eight zone-1 squares worth 5 each: the full board is 40.
+    for (const Case& C :
+         {Case{"no rules", 0, 0, {0, 13, 26, 40}}, Case{"adjacent only", 1, 0, {0, 20, 40, 140}},
+          Case{"other only", 0, 1, {0, 20, 40, 140}}, Case{"both", 1, 1, {0, 20, 40, 240}}}) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        T.AddBlock(4, 2);
+        T.AddStandardTypes();
+        const int32_t A = T.AddPiece(1, 0, 0), B = T.AddPiece(1, 2, 0);
+        const int32_t D = T.AddPiece(1, 0, 1), E = T.AddPiece(1, 2, 1);
+        Form.Level.AdjacentRuleCount = uint8_t(C.Adjacent);
+        Form.Level.RuleCount = uint8_t(C.Adjacent + C.Other);
+        if (C.Adjacent) {  // A and B touch; the solution earns it four times
+            Form.Level.Rules.push_back({1, 1, RulePoints, 1, "", 0});
+            Form.RulePairs.push_back({A, B});
+        }
+        if (C.Other) {  // the pair did not touch; its types are not on this board
+            T.AddType("x", "x", {TTestTiling::Square(0, 0)});
+            Form.Level.Rules.push_back({3, 3, RulePoints, 1, "", 0});
+            Form.RulePairs.push_back({D, E});
+        }
+        Form.MeasureRankThresholds();
+        EXPECT_EQ(Form.Level.Rangs, C.Rangs) << C.What;
+        EXPECT_TRUE(Form.Level.Bonuses.empty());
+        for (size_t i = 1; i < 4; ++i) EXPECT_LT(Form.Level.Rangs[i - 1], Form.Level.Rangs[i]);
+        // Every rule earned on the full board gives rank 4.
+        Form.Level.Rang = 1;
+        for (size_t r = 0; r < Form.Level.Rules.size(); ++r)
+            Form.Level.Bonuses.push_back({int32_t(r), A, B, 0, 0});
+        Form.CountScores();
+        EXPECT_EQ(Form.Level.Rang, 4) << C.What;
+    }
+}
+
+TEST(Scatter, PiecesLieLooseInsideTheFieldOffBoardAndEachOther) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(4, 2);
+    T.AddStandardTypes();
+    Form.Level.StatusRect = {592, 0, 799, 599};
+    for (int c = 0; c < 4; c += 2) {
+        T.AddPiece(1, c, 0);
+        T.AddPiece(1, c, 1);
+    }
+    Form.ScatterFishkas();
+    for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+        const TFishka& P = Form.Fishkas[f];
+        EXPECT_EQ(P.State, -1);
+        EXPECT_GE(P.X, 4);
+        EXPECT_GE(P.Y, 4);
+        const bool Vertical = P.Type == 2;
+        EXPECT_LE(P.X + (Vertical ? 49 : 97), 592 - 1);
+        EXPECT_LE(P.Y + (Vertical ? 97 : 49), 596 - 1);
+        EXPECT_TRUE(Form.LooseFishkaFits(int32_t(f)));
+    }
+    EXPECT_EQ(Form.Level.Owners, TIntegers(8, -1));
+}
+
+TEST(Scatter, CrowdedFieldEndsTheSearch) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddStandardTypes();
+    for (int k = 0; k < 3; ++k) T.AddPiece(0, 0, 0, false);
+    // Room for one square and a half: the search is bounded and the game goes on.
+    Form.ScatterRect = {4, 4, 4 + 72, 4 + 49};
+    Form.ScatterFishkas();
+    for (int32_t f = 0; f < 3; ++f) EXPECT_TRUE(Form.LooseFishkaFits(f)) << f;
+    EXPECT_LE(Form.Fishkas[0].X, 4 + 72 - 49);
+}
+
+TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(4, 2);
+    T.AddStandardTypes();
+    Form.Level = TLevel{};
+    AddMember(Form, "one.lev",
+              "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+              "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
+              "[bonusrules] 2 1\n");
+    Form.Game.Cards = {TLevelCard{}};
+    Form.Game.Cards[0].FileName = "one.lev";
+    Form.Game.CurrentLevel = 0;
+    Form.MoveHistory.resize(3);
+    Form.MoveCursor = 2;
+    Form.StartLevel();
+    EXPECT_FALSE(Form.Fishkas.empty());
+    for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+        EXPECT_EQ(Form.Fishkas[f].State, -1);
+        EXPECT_TRUE(Form.LooseFishkaFits(int32_t(f)));
+    }
+    EXPECT_EQ(Form.Level.Owners, TIntegers(8, -1));
+    EXPECT_EQ(Form.Level.Rang, 1);
+    EXPECT_EQ(Form.Level.FragPoints, 0);
+    EXPECT_EQ(Form.Level.Rangs[3] > Form.Level.Rangs[2], true);
+    EXPECT_TRUE(Form.MoveHistory.empty());
+    EXPECT_EQ(Form.MoveCursor, -1);
+    for (const TBonusRule& R : Form.Level.Rules) EXPECT_EQ(R.Count, 0);
+}
