@@ -45,7 +45,7 @@ void TDDForm::CheckBonusRules() {
                     BonusPairExists(int32_t(k), int32_t(l)))
                     continue;
                 Level.Bonuses.push_back({int32_t(j), int32_t(k), int32_t(l), 0, 0});
-                if (ShowBonusEffects) {
+                if (Settings.ShowBonusEffects) {
                     StartPieceEffect("BonusFirstTimeWork", "BonusFirstTimeWork", int32_t(k),
                                      int32_t(l));
                     if (RuleLit[j] == 0) {
@@ -54,7 +54,7 @@ void TDDForm::CheckBonusRules() {
                         RuleLit[j] = 1;
                     }
                 }
-                RetimeBonuses(Level.Bonuses, BonusTimeout);
+                RetimeBonuses(Level.Bonuses, Settings.BonusTimeout);
             }
         }
     }
@@ -123,7 +123,7 @@ void TDDForm::UpdateBonusEffects() {
     RuleLit.assign(Level.Rules.size(), 0);
     for (TActiveBonus& B : Level.Bonuses) {
         if (B.Counter == B.Period) {
-            if (ShowBonusEffects)
+            if (Settings.ShowBonusEffects)
                 StartPieceEffect("BonusWork", BonusEffectName(B), B.Fishka1, B.Fishka2);
             B.Counter = 0;
         } else {

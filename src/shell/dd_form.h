@@ -10,10 +10,13 @@
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
+#include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
+#include "shell/settings.h"
+#include "shell/sound_list.h"
 
 // The main form. It owns every piece of long-lived state of the game; its methods are
 // declared here, grouped by subsystem, and defined in the folder of their subsystem.
@@ -39,6 +42,22 @@ public:
 
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
+    TBass Bass;
+    bool SoundOK = true;
+    TSettings Settings;
+
+    TMusicList SoundList;
+    std::string CurrentMusic;  // the module played last, even when the music is silent
+
+    // Kind 0 samples, 1 music modules: every member the list member names, one a line.
+    void LoadSoundList(TFileFolder& Folder, const std::string& ListName, uint8_t Kind);
+    void LoadSoundFromStream(const TMemoryStream& Stream, const std::string& Name, uint8_t Kind);
+    void AddSoundEntry(const std::string& Name);
+    // Exact match, letter case included; -1 when none.
+    int IndexOfSound(const std::string& Name) const;
+    void FreeSoundEntry(int Index);
+    void PlaySoundByName(const std::string& Name);
+    void StopAllSounds();
 
     // ---- Puzzle play and progress (defined in puzzle/) ----
     // Tiling and piece tables, read once while loading.
@@ -64,10 +83,8 @@ public:
     TRandom Rnd;
     std::unique_ptr<TFileFolder> LevelFolder, GameFolder;
     std::unique_ptr<TMemoryStream> ScratchStream;
-    // Play settings and the loose-piece field, until the shell's settings hold them.
+    // The area of loose pieces.
     TRect ScatterRect{4, 4, 592, 596};
-    uint16_t BonusTimeout = 10;
-    bool ShowBonusEffects = true;
 
     // Tiling and piece types.
     void LoadTilingTables();

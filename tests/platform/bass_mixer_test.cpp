@@ -2,7 +2,7 @@
 
 #include "platform/bass/mixer.h"
 #include "platform/bass/wav_decode.h"
-#include "platform/bass_fixtures.h"
+#include "support/sound_files.h"
 
 namespace {
 

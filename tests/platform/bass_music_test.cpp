@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bass/mixer.h"
-#include "platform/bass_fixtures.h"
+#include "support/sound_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bass/wav_decode.h"
-#include "platform/bass_fixtures.h"
+#include "support/sound_files.h"
 
 TEST(BassWav, EveryPcmLayoutBecomesStereo16AtTheMixRate) {
     struct Case {

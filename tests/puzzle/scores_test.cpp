@@ -65,7 +65,7 @@ TEST(Scores, BonusPulsesAreSpreadOverOnePeriod) {
         T.AddStandardTypes();
         for (int r = 0; r < C.Rows; ++r)
             for (int c = 0; c < C.Columns; ++c) T.AddPiece(0, c, r);
-        Form.BonusTimeout = C.Timeout;
+        Form.Settings.BonusTimeout = C.Timeout;
         Form.Level.Rules = {Rule(0, 0, 1)};
         Form.CheckBonusRules();
         ASSERT_EQ(Form.Level.Bonuses.size(), C.Counters.size());
@@ -128,7 +128,7 @@ TEST(Scores, OneBonusPulsesEveryElevenTicksFromTheNext) {
         T.AddStandardTypes();
         T.AddPiece(0, 0, 0);
         T.AddPiece(0, 1, 0);
-        Form.ShowBonusEffects = Effects;
+        Form.Settings.ShowBonusEffects = Effects;
         Form.Level.Rules = {Rule(0, 0, 1)};
         Form.CheckBonusRules();
         TIntegers Pulses;

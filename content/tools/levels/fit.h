@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pieces.h"
+
+// Where the corner of an orientation lies when its cells sit exactly on the tiling: the squared
+// distance to the nearest cell anchor of the whole tiling, and whether that anchor belongs to
+// one of the piece's own cells.
+struct CornerFit {
+    int slack2 = 0;
+    bool ownAnchor = false;
+    bool Placeable() const { return slack2 <= SnapTolerance2; }
+};
+CornerFit FitCorner(const Orientation& o);

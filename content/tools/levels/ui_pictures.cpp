@@ -1,0 +1,371 @@
+#include "ui_pictures.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+void Src(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+void Star(cairo_t* cr, double cx, double cy, double r, int points = 5) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 2 * points; ++i) {
+        double a = -M_PI / 2 + i * M_PI / points, rr = i % 2 ? r * 0.45 : r;
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+const Rgb kMetal[4] = {
+    {0.72, 0.45, 0.25}, {0.75, 0.78, 0.82}, {0.95, 0.76, 0.25}, {0.55, 0.85, 0.95}};
+const Rgb kInk{0.13, 0.11, 0.17};
+const Rgb kCream{0.98, 0.94, 0.82};
+
+void Gloss(cairo_t* cr, double x, double y, double h, Rgb c) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x, y + h);
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c.r * 1.25 + 0.1),
+                                     std::min(1.0, c.g * 1.25 + 0.1),
+                                     std::min(1.0, c.b * 1.25 + 0.1));
+    cairo_pattern_add_color_stop_rgb(g, 1, c.r * 0.7, c.g * 0.7, c.b * 0.7);
+    cairo_set_source(cr, g);
+    cairo_pattern_destroy(g);
+}
+
+}  // namespace
+
+Surface RankPicture(int rank) {
+    Surface s = NewSurface(56, 56);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    Rgb m = kMetal[rank - 1];
+    cairo_arc(cr, 28, 28, 26, 0, 2 * M_PI);
+    Gloss(cr, 0, 2, 52, m);
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, 28, 28, 20, 0, 2 * M_PI);
+    Src(cr, {1, 1, 1}, 0.35);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // One star per rank, so the rank reads without its colour.
+    for (int i = 0; i < rank; ++i) {
+        double a = -M_PI / 2 + 2 * M_PI * i / rank +
+                   (rank == 2   ? M_PI / 2
+                    : rank == 4 ? M_PI / 4
+                                : 0);
+        double ring = rank == 1 ? 0 : rank == 2 ? 9 : 10;
+        Star(cr, 28 + ring * std::cos(a), 28 + ring * std::sin(a),
+             rank == 1   ? 12
+             : rank == 2 ? 8
+                         : 7);
+        Src(cr, kCream);
+        cairo_fill_preserve(cr);
+        Src(cr, kInk, 0.8);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    return s;
+}
+
+Surface CrownPicture(int rank) {
+    Surface s = NewSurface(160, 120);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    Rgb m = kMetal[rank - 1];
+    cairo_new_path(cr);
+    cairo_move_to(cr, 18, 100);
+    cairo_line_to(cr, 10, 34);
+    cairo_line_to(cr, 48, 62);
+    cairo_line_to(cr, 80, 16);
+    cairo_line_to(cr, 112, 62);
+    cairo_line_to(cr, 150, 34);
+    cairo_line_to(cr, 142, 100);
+    cairo_close_path(cr);
+    Gloss(cr, 0, 16, 84, m);
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    RoundRect(cr, 14, 96, 132, 16, 4);
+    Gloss(cr, 0, 96, 16, m);
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_stroke(cr);
+    const double tips[3][2] = {{10, 34}, {80, 16}, {150, 34}};
+    for (auto& t : tips) {
+        cairo_arc(cr, t[0], t[1], 6, 0, 2 * M_PI);
+        Src(cr, kCream);
+        cairo_fill_preserve(cr);
+        Src(cr, kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // Jewels on the band: as many lit as the rank.
+    for (int i = 0; i < 4; ++i) {
+        double x = 44 + i * 24;
+        cairo_arc(cr, x, 78, 7, 0, 2 * M_PI);
+        Src(cr, i < rank ? Rgb{0.85, 0.15, 0.3} : Rgb{0.35, 0.3, 0.35});
+        cairo_fill_preserve(cr);
+        Src(cr, kInk);
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+        if (i < rank) {
+            cairo_arc(cr, x - 2, 76, 2, 0, 2 * M_PI);
+            Src(cr, {1, 1, 1}, 0.8);
+            cairo_fill(cr);
+        }
+    }
+    return s;
+}
+
+Surface CardPicture(CardKind kind) {
+    Surface s = NewSurface(CardWidth, CardHeight);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    Rgb face = kind == CardKind::Locked   ? Rgb{0.42, 0.43, 0.48}
+               : kind == CardKind::Open   ? Rgb{0.22, 0.58, 0.66}
+               : kind == CardKind::Passed ? Rgb{0.36, 0.64, 0.30}
+                                          : Rgb{0.93, 0.72, 0.22};
+    RoundRect(cr, 2, 2, CardWidth - 4, CardHeight - 4, 9);
+    Gloss(cr, 0, 2, CardHeight - 4, face);
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    RoundRect(cr, 7, 7, CardWidth - 14, CardHeight - 14, 6);
+    Src(cr, {1, 1, 1}, 0.3);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // A small tiling motif at the bottom; the top stays free for the marks and the rank.
+    if (kind == CardKind::Open || kind == CardKind::Passed) {
+        Orientation motif = Families().at(2).rots[0];
+        double k = 44.0 / motif.w;
+        for (const Poly& p : motif.cells)
+            DrawCell(cr, p, {kind == CardKind::Passed ? 1 : 2}, CellLook::Piece,
+                     (CardWidth - motif.w * k) / 2, 44, k);
+    }
+    if (kind == CardKind::Locked || kind == CardKind::Gold) {
+        // A padlock over the motif.
+        Src(cr, kind == CardKind::Gold ? Rgb{0.55, 0.35, 0.08} : Rgb{0.2, 0.2, 0.24});
+        cairo_set_line_width(cr, 3.5);
+        cairo_arc(cr, 35, 52, 7, M_PI, 2 * M_PI);
+        cairo_stroke(cr);
+        RoundRect(cr, 24, 52, 22, 17, 3);
+        cairo_fill(cr);
+        cairo_arc(cr, 35, 59, 2.5, 0, 2 * M_PI);
+        Src(cr, kCream);
+        cairo_fill(cr);
+    }
+    if (kind == CardKind::Gold) {
+        Star(cr, 35, 24, 12);
+        Src(cr, kCream);
+        cairo_fill_preserve(cr);
+        Src(cr, {0.55, 0.35, 0.08});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    if (kind == CardKind::Passed) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 12, 24);
+        cairo_line_to(cr, 20, 33);
+        cairo_line_to(cr, 34, 14);
+        Src(cr, kCream);
+        cairo_set_line_width(cr, 4.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    return s;
+}
+
+Surface ComplexityMark() {
+    Surface s = NewSurface(24, 22);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 12, 2);
+    cairo_line_to(cr, 21, 11);
+    cairo_line_to(cr, 12, 20);
+    cairo_line_to(cr, 3, 11);
+    cairo_close_path(cr);
+    Gloss(cr, 0, 2, 18, {0.98, 0.55, 0.25});
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    return s;
+}
+
+Surface UnderRulePicture(bool adjacent) {
+    Surface s = NewSurface(196, 70);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    RoundRect(cr, 1, 1, 194, 68, 8);
+    Rgb tone = adjacent ? Rgb{0.20, 0.36, 0.42} : Rgb{0.38, 0.26, 0.42};
+    Gloss(cr, 0, 0, 70, tone);
+    cairo_fill_preserve(cr);
+    Src(cr, {0.85, 0.82, 0.72}, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Between the two pieces: a link for pieces that must touch, a gap for pieces apart.
+    Src(cr, kCream, 0.85);
+    cairo_set_line_width(cr, 2.5);
+    double cx = 80, cy = 42;
+    if (adjacent) {
+        cairo_arc(cr, cx - 5, cy, 6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx + 5, cy, 6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    } else {
+        for (int i = -1; i <= 1; ++i) {
+            cairo_arc(cr, cx + 7 * i, cy, 2.2, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+    return s;
+}
+
+Surface RuleMarkPicture() {
+    Surface s = NewSurface(16, 16);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    Star(cr, 8, 8.5, 7.5);
+    Src(cr, {1.0, 0.86, 0.3});
+    cairo_fill_preserve(cr);
+    Src(cr, kInk);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    return s;
+}
+
+Surface SidePanel() {
+    Surface s = NewSurface(208, 600);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 208, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.17, 0.19, 0.26);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.22, 0.24, 0.33);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // A faint tiling texture, kept dark so the light panel texts read on it.
+    std::vector<Poly> cells = TileRect(0, 0, -60, -60, 268, 660);
+    cairo_set_line_width(cr, 1);
+    for (const Poly& p : cells) {
+        PolyPath(cr, p, 0.5, 0.5);
+        Src(cr, {1, 1, 1}, 0.04);
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, 0, 0, 4, 600);
+    Src(cr, {0.55, 0.48, 0.36});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 4, 0, 1, 600);
+    Src(cr, {0.85, 0.78, 0.60});
+    cairo_fill(cr);
+    cairo_rectangle(cr, 204, 0, 4, 600);
+    Src(cr, {0.55, 0.48, 0.36});
+    cairo_fill(cr);
+    return s;
+}
+
+Surface FrameStrip(int w, int h) {
+    Surface s = NewSurface(w, h);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    cairo_set_source_rgb(cr, 0.55, 0.48, 0.36);
+    cairo_paint(cr);
+    cairo_rectangle(cr, w > h ? 0 : w - 1, w > h ? h - 1 : 0, w > h ? w : 1, w > h ? 1 : h);
+    cairo_set_source_rgb(cr, 0.30, 0.26, 0.20);
+    cairo_fill(cr);
+    return s;
+}
+
+Surface LevelMapPicture(const MapSpec& map) {
+    Surface s = NewSurface(800, 600);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    cairo_pattern_t* g = cairo_pattern_create_radial(400, 280, 60, 400, 300, 560);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.24, 0.30, 0.40);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.12, 0.18);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    std::vector<Poly> cells = TileRect(400, 300, -60, -60, 860, 660);
+    for (const Poly& p : cells) {
+        PolyPath(cr, p, 0.5, 0.5);
+        Rgb z = ZoneColour(1 + static_cast<int>((p.Centroid().x / 3 + p.Centroid().y / 5)) % 3);
+        Src(cr, z, 0.05);
+        cairo_fill_preserve(cr);
+        Src(cr, {1, 1, 1}, 0.06);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    Text(cr, "Quillora", 400, 58, 38, kCream, true, true);
+    int n = map.width * map.height;
+    std::vector<int> levels = CardLevels(map);
+    // Paths between grid neighbours: the way passed cards open the map.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < n; ++i) {
+        CardPlace a = CardRect(i, map.width);
+        double ax = (a.left + a.right) / 2.0, ay = (a.top + a.bottom) / 2.0;
+        for (int j : {i + 1, i + map.width}) {
+            if (j >= n || (j == i + 1 && j % map.width == 0)) continue;
+            CardPlace b = CardRect(j, map.width);
+            cairo_move_to(cr, ax, ay);
+            cairo_line_to(cr, (b.left + b.right) / 2.0, (b.top + b.bottom) / 2.0);
+        }
+    }
+    Src(cr, {0.85, 0.75, 0.50}, 0.35);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke_preserve(cr);
+    Src(cr, {0.98, 0.92, 0.70}, 0.5);
+    const double dash[] = {2, 9};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        CardPlace a = CardRect(i, map.width);
+        RoundRect(cr, a.left - 4, a.top - 4, CardWidth + 8, CardHeight + 8, 12);
+        Src(cr, {0.07, 0.08, 0.12}, 0.8);
+        cairo_fill(cr);
+        Text(cr, std::to_string(levels[i] + 1) + "  " + map.levels[levels[i]].name,
+             (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream, false, true);
+    }
+    return s;
+}
+
+Surface FieldBackground(int variant) {
+    Surface s = NewSurface(588, 592);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    // Dark, low-contrast grounds in a hue of their own, so pieces and board stay in front.
+    static const Rgb hues[] = {{0.16, 0.22, 0.30}, {0.20, 0.17, 0.27}, {0.14, 0.24, 0.22},
+                               {0.26, 0.19, 0.17}, {0.17, 0.20, 0.30}, {0.22, 0.22, 0.18}};
+    Rgb h = hues[variant % 6];
+    cairo_pattern_t* g = cairo_pattern_create_radial(294, 296, 40, 294, 296, 460);
+    cairo_pattern_add_color_stop_rgb(g, 0, h.r * 1.35, h.g * 1.35, h.b * 1.35);
+    cairo_pattern_add_color_stop_rgb(g, 1, h.r * 0.6, h.g * 0.6, h.b * 0.6);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    std::mt19937 rng(static_cast<unsigned>(variant) * 7919u + 13u);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 70; ++i) {
+        double x = u(rng) * 588, y = u(rng) * 592, r = 10 + u(rng) * 60;
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        Src(cr, {1, 1, 1}, 0.015 + 0.02 * u(rng));
+        cairo_fill(cr);
+    }
+    std::vector<Poly> cells = TileRect(variant * 17, variant * 29, -100, -100, 700, 700);
+    cairo_set_line_width(cr, 1);
+    for (const Poly& p : cells) {
+        PolyPath(cr, p, 0.5, 0.5);
+        Src(cr, {1, 1, 1}, 0.035);
+        cairo_stroke(cr);
+    }
+    return s;
+}
