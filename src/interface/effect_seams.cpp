@@ -10,8 +10,8 @@ void TDDForm::KillHintBubble(int) {}
 
 void TDDForm::FadeOutHintBubble(int, int) {}
 
-void TDDForm::AddHintBubbleEffect(const std::string&, const std::string&, int32_t, int32_t,
-                                  int32_t, int32_t, int32_t, int32_t, const std::string&) {}
+void TDDForm::AddHintBubbleEffect(const std::string&, const std::string&, int32_t, int32_t, int32_t,
+                                  int32_t, int32_t, int32_t, const std::string&) {}
 
 void TDDForm::StartFinishLevelEffect() {}
 

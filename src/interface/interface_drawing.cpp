@@ -59,7 +59,8 @@ private:
         for (int32_t k = 0;; ++k) {
             const size_t end = b.Text.find('~', start);
             if (end == std::string::npos) break;
-            const uint32_t c = Highlight && k == b.HighlightLine ? b.HighlightColor : b.CurTextColor;
+            const uint32_t c =
+                Highlight && k == b.HighlightLine ? b.HighlightColor : b.CurTextColor;
             Text(b.Text.substr(start, end - start), b.Font, b.TextX + Dx,
                  b.TextY + Dy + k * b.Rect.Right, c, 255);
             start = end + 1;

@@ -15,7 +15,8 @@ constexpr int MaxWords = 255;
 
 class TInterfaceReader {
 public:
-    TInterfaceReader(TDDForm& Form, const std::string& Name) : F(Form), I(Form.Interface), Name(Name) {}
+    TInterfaceReader(TDDForm& Form, const std::string& Name)
+        : F(Form), I(Form.Interface), Name(Name) {}
 
     void Read(const std::vector<std::string>& Lines) {
         const int n = std::min<int>(int(Lines.size()), MaxLines);
@@ -68,10 +69,14 @@ private:
     }
     static bool GameStateOf(const std::string& Word, uint8_t& State) {
         const std::string w = LowerCase(Word);
-        if (w == "gsgameplay") State = 2;
-        else if (w == "gsstartmenu") State = 0;
-        else if (w == "gsoptions") State = 3;
-        else return false;
+        if (w == "gsgameplay")
+            State = 2;
+        else if (w == "gsstartmenu")
+            State = 0;
+        else if (w == "gsoptions")
+            State = 3;
+        else
+            return false;
         return true;
     }
 
@@ -79,9 +84,12 @@ private:
         Line = Text;
         if (RuleBlock && RuleIndex < 7) F.Game.RuleCaptions[size_t(RuleIndex++ - 1)] = Line;
         const std::string key = LowerCase(Word(1));
-        if (key == "[/rulecaptions]") RuleBlock = false;
-        else if (key == "[rulecaptions]") RuleBlock = true;
-        else if (key == "[/bookmark]") BookmarkPage = false;
+        if (key == "[/rulecaptions]")
+            RuleBlock = false;
+        else if (key == "[rulecaptions]")
+            RuleBlock = true;
+        else if (key == "[/bookmark]")
+            BookmarkPage = false;
         else if (!ControlKey(key) && !WindowKey(key) && !ListKey(key) && !ScreenKey(key))
             ProgressKey(key);
     }
@@ -148,20 +156,24 @@ private:
 
     bool ControlKey(const std::string& key) {
         if (CreateKey(key)) return true;
-        static const char* const keys[] = {
-            "[images]", "[text]", "[line]", "[hint]", "[font]", "[rect]", "[textshift]",
-            "[textcolor]", "[mouseontextcolor]", "[playsound]", "[editavailable]", "[length]",
-            "[trans]", "[gamestate]"};
+        static const char* const keys[] = {"[images]",    "[text]",          "[line]",
+                                           "[hint]",      "[font]",          "[rect]",
+                                           "[textshift]", "[textcolor]",     "[mouseontextcolor]",
+                                           "[playsound]", "[editavailable]", "[length]",
+                                           "[trans]",     "[gamestate]"};
         if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys)) return false;
         if (!Button) return true;
         TGButton& b = *Button;
         if (key == "[images]")
             for (int k = 0; k < 5; ++k) b.Images[size_t(k)] = Word(k + 2);
-        else if (key == "[text]") b.Text = Words();
+        else if (key == "[text]")
+            b.Text = Words();
         else if (key == "[line]") {
             if (WordCount(Line) >= 2) b.Text += Words() + "~";
-        } else if (key == "[hint]") b.Hint = Words();
-        else if (key == "[font]") b.Font = Word(2);
+        } else if (key == "[hint]")
+            b.Hint = Words();
+        else if (key == "[font]")
+            b.Font = Word(2);
         else if (key == "[rect]") {
             b.Rect = Rect();
             LayOutCaption(F.SurfEngine, b);
@@ -171,14 +183,20 @@ private:
             b.TextY += dy;
             b.TextShiftX = dx;
             b.TextShiftY = dy;
-        } else if (key == "[textcolor]") b.TextColor = b.CurTextColor = Color();
-        else if (key == "[mouseontextcolor]") b.MouseOnTextColor = Color();
-        else if (key == "[playsound]") b.Sound = Word(2);
+        } else if (key == "[textcolor]")
+            b.TextColor = b.CurTextColor = Color();
+        else if (key == "[mouseontextcolor]")
+            b.MouseOnTextColor = Color();
+        else if (key == "[playsound]")
+            b.Sound = Word(2);
         else if (key == "[editavailable]") {
             if (LowerCase(Word(2)) == "no") b.Editable = 0;
-        } else if (key == "[length]") b.MaxLength = uint8_t(Int(2));
-        else if (key == "[trans]") b.Opacity = uint8_t(Int(2));
-        else GameStateOf(Word(2), b.GameState);
+        } else if (key == "[length]")
+            b.MaxLength = uint8_t(Int(2));
+        else if (key == "[trans]")
+            b.Opacity = uint8_t(Int(2));
+        else
+            GameStateOf(Word(2), b.GameState);
         return true;
     }
 
@@ -194,9 +212,12 @@ private:
             return false;
         if (Window == -1) return true;
         TWindow& w = I.Windows[size_t(Window)];
-        if (key == "[windowsurfname]") w.SurfName = Word(2);
-        else if (key == "[windowrect]") w.Rect = Rect();
-        else w.BackWindows = Int(2);
+        if (key == "[windowsurfname]")
+            w.SurfName = Word(2);
+        else if (key == "[windowrect]")
+            w.Rect = Rect();
+        else
+            w.BackWindows = Int(2);
         return true;
     }
 
@@ -210,37 +231,52 @@ private:
             return true;
         }
         if (key.rfind("[list", 0) != 0) return false;
-        static const char* const keys[] = {
-            "[listgamestate]", "[listimage]", "[listfont]", "[listrect]", "[listupbutton]",
-            "[listuprect]", "[listdownbutton]", "[listdownrect]", "[listwindow]",
-            "[listcursorimage]", "[listlinespace]", "[listcursorcolor]", "[listtextcolor]",
-            "[listeditnametochange]", "[listtrackimage]"};
+        static const char* const keys[] = {"[listgamestate]",  "[listimage]",
+                                           "[listfont]",       "[listrect]",
+                                           "[listupbutton]",   "[listuprect]",
+                                           "[listdownbutton]", "[listdownrect]",
+                                           "[listwindow]",     "[listcursorimage]",
+                                           "[listlinespace]",  "[listcursorcolor]",
+                                           "[listtextcolor]",  "[listeditnametochange]",
+                                           "[listtrackimage]"};
         if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys)) return false;
         if (!List) return true;
         TList& l = *List;
-        if (key == "[listgamestate]") GameStateOf(Word(2), l.GameState);
-        else if (key == "[listimage]") l.Image = Word(2);
-        else if (key == "[listfont]") l.Font = Word(2);
-        else if (key == "[listrect]") l.Rect = Rect();
-        else if (key == "[listupbutton]") l.UpImage = Word(2);
-        else if (key == "[listuprect]") l.UpRect = Rect();
-        else if (key == "[listdownbutton]") l.DownImage = Word(2);
-        else if (key == "[listdownrect]") l.DownRect = Rect();
+        if (key == "[listgamestate]")
+            GameStateOf(Word(2), l.GameState);
+        else if (key == "[listimage]")
+            l.Image = Word(2);
+        else if (key == "[listfont]")
+            l.Font = Word(2);
+        else if (key == "[listrect]")
+            l.Rect = Rect();
+        else if (key == "[listupbutton]")
+            l.UpImage = Word(2);
+        else if (key == "[listuprect]")
+            l.UpRect = Rect();
+        else if (key == "[listdownbutton]")
+            l.DownImage = Word(2);
+        else if (key == "[listdownrect]")
+            l.DownRect = Rect();
         else if (key == "[listwindow]") {
             const int32_t w = Int(2);
             // Drawing and input look the window up: it must be one read before.
             if (w < -1 || w >= int32_t(I.Windows.size()))
                 Bad("window " + std::to_string(w) + " does not exist");
             l.Window = w;
-        } else if (key == "[listcursorimage]") l.CursorImage = Word(2);
+        } else if (key == "[listcursorimage]")
+            l.CursorImage = Word(2);
         else if (key == "[listlinespace]") {
             const int32_t n = Int(2);
             if (n <= 0) Bad("the line space must be positive");
             l.LineSpace = n;
             l.VisibleRows = (l.Rect.Bottom - l.Rect.Top - 10) / n;
-        } else if (key == "[listcursorcolor]") l.CursorColor = Color();
-        else if (key == "[listtextcolor]") l.TextColor = Color();
-        else if (key == "[listeditnametochange]") l.EditName = Word(2);
+        } else if (key == "[listcursorcolor]")
+            l.CursorColor = Color();
+        else if (key == "[listtextcolor]")
+            l.TextColor = Color();
+        else if (key == "[listeditnametochange]")
+            l.EditName = Word(2);
         else {
             l.TrackImage = Word(2);
             const int s = F.SurfEngine.IndexOfSurface(l.TrackImage);
@@ -254,13 +290,12 @@ private:
             const char* Key;
             TPoint TDDForm::*Field;
         };
-        static const TPointKey points[] = {
-            {"[postotalscores]", &TDDForm::PosTotalScores},
-            {"[poslevelscores]", &TDDForm::PosLevelScores},
-            {"[poscurrentranknum]", &TDDForm::PosCurrentRankNum},
-            {"[poscurrentrankpic]", &TDDForm::PosCurrentRankPic},
-            {"[posnextrankscores]", &TDDForm::PosNextRankScores},
-            {"[statusbarpos]", &TDDForm::StatusBarPos}};
+        static const TPointKey points[] = {{"[postotalscores]", &TDDForm::PosTotalScores},
+                                           {"[poslevelscores]", &TDDForm::PosLevelScores},
+                                           {"[poscurrentranknum]", &TDDForm::PosCurrentRankNum},
+                                           {"[poscurrentrankpic]", &TDDForm::PosCurrentRankPic},
+                                           {"[posnextrankscores]", &TDDForm::PosNextRankScores},
+                                           {"[statusbarpos]", &TDDForm::StatusBarPos}};
         for (const TPointKey& p : points)
             if (key == p.Key) {
                 F.*p.Field = Point();
@@ -280,25 +315,37 @@ private:
             {"[finishgamemusic]", &TDDForm::FinishGameMusic, false}};
         for (const TTextKey& t : texts)
             if (key == t.Key) {
-                if (t.Append) F.*t.Field += Words();
-                else F.*t.Field = Word(2);
+                if (t.Append)
+                    F.*t.Field += Words();
+                else
+                    F.*t.Field = Word(2);
                 return true;
             }
-        if (key == "[posrules]") F.PosRules = {Int(2), Int(3), Int(4), Int(5)};
-        else if (key == "[statusbartextcolor]") F.StatusBarTextColor = Color();
-        else if (key == "[editcursor]") I.EditCursorSurf = Word(2);
-        else return false;
+        if (key == "[posrules]")
+            F.PosRules = {Int(2), Int(3), Int(4), Int(5)};
+        else if (key == "[statusbartextcolor]")
+            F.StatusBarTextColor = Color();
+        else if (key == "[editcursor]")
+            I.EditCursorSurf = Word(2);
+        else
+            return false;
         return true;
     }
 
     void ProgressKey(const std::string& key) {
         TProgressBar& p = I.ProgressBar;
-        if (key == "[progressbarwindow]") p.WindowSurf = Word(2);
-        else if (key == "[progressbarwindowpos]") p.WindowPos = Point();
-        else if (key == "[progressbar]") p.BarRect = Rect();
-        else if (key == "[progressbarsurfname]") p.SegmentSurf = Word(2);
-        else if (key == "[progressbartext]") p.Text = Words();
-        else if (key == "[progressbarfont]") p.Font = Word(2);
+        if (key == "[progressbarwindow]")
+            p.WindowSurf = Word(2);
+        else if (key == "[progressbarwindowpos]")
+            p.WindowPos = Point();
+        else if (key == "[progressbar]")
+            p.BarRect = Rect();
+        else if (key == "[progressbarsurfname]")
+            p.SegmentSurf = Word(2);
+        else if (key == "[progressbartext]")
+            p.Text = Words();
+        else if (key == "[progressbarfont]")
+            p.Font = Word(2);
         else if (key == "[progressbartextrect]") {
             p.TextRect = Rect();
             const int32_t w = CaptionWidth(F.SurfEngine, p.Text);
@@ -307,7 +354,8 @@ private:
             const int32_t h = s >= 0 ? F.SurfEngine.Surfaces[size_t(s)].Height : 0;
             const TRect& r = p.TextRect;
             p.TextPos = {r.Left + (r.Right - r.Left - w) / 2, r.Top + (r.Bottom - r.Top - h) / 2};
-        } else if (key == "[progressbarcolor]") p.Color = int32_t(Color());
+        } else if (key == "[progressbarcolor]")
+            p.Color = int32_t(Color());
     }
 };
 

@@ -23,11 +23,11 @@ enum : uint8_t {
 struct TGButton {
     std::string Name;
     uint8_t Kind = bkButton;
-    uint8_t GameState = 0;             // kept from the file; nothing acts on it
+    uint8_t GameState = 0;              // kept from the file; nothing acts on it
     std::array<std::string, 5> Images;  // Images[State - 1] is drawn
     std::string Text;                   // a text block: lines each ended by "~"
     std::string Font;
-    TRect Rect;  // a text block's Right is its line pitch
+    TRect Rect;         // a text block's Right is its line pitch
     int32_t State = 1;  // -1 hidden, 1 normal, 2 hovered/checked/selected, 3 pressed
     int32_t TextX = 0;
     int32_t TextY = 0;
@@ -35,7 +35,7 @@ struct TGButton {
     int32_t TextShiftY = 0;
     int32_t Window = -1;  // -1 the main screen, -2 never shown
     int32_t RadioGroup = -1;
-    int32_t Tab = -1;  // -1 on every page
+    int32_t Tab = -1;        // -1 on every page
     int32_t CursorPos = -1;  // -1 while an edit field has no focus
     uint8_t MaxLength = 0;
     uint8_t Editable = 0;

@@ -50,7 +50,8 @@ struct TInterfaceForm {
 
     // The colour bytes of a pixel of a surface, as 0xRRGGBB.
     uint32_t Pixel(const std::string& Name, int32_t X, int32_t Y) {
-        const TSurface& s = Form.SurfEngine.Surfaces.at(size_t(Form.SurfEngine.IndexOfSurface(Name)));
+        const TSurface& s =
+            Form.SurfEngine.Surfaces.at(size_t(Form.SurfEngine.IndexOfSurface(Name)));
         uint32_t v = 0;
         std::memcpy(&v, s.Surface->Pixels() + Y * s.Surface->Pitch() + X * 4, 4);
         return v & 0xFFFFFF;

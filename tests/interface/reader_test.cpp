@@ -110,7 +110,8 @@ TEST(InterfaceReader, SettingsDecideTheInitialChecks) {
         int SoundIdx;
         int32_t Full, Music80, Sound100;
     };
-    for (const Case& c : {Case{1, 2, 1, 2, 2, 2}, Case{0, 3, 2, 1, 1, 1}, Case{1, 99, -4, 2, 1, 1}}) {
+    for (const Case& c :
+         {Case{1, 2, 1, 2, 2, 2}, Case{0, 3, 2, 1, 1, 1}, Case{1, 99, -4, 2, 1, 1}}) {
         TInterfaceForm t;
         t.Form.Settings.FullScreenMode = c.FullScreen;
         t.Form.Settings.MusicVolumeIdx = c.MusicIdx;
@@ -185,25 +186,21 @@ TEST(InterfaceReader, BadFieldsNameTheFileAndLine) {
         const char* Text;
         int Line;  // counting the "[edit] Kept" line before it
     };
-    const Case bad[] = {{"[button] B\n[rect] 1 2 x 4\n", 3},
-                        {"[button] B\n[textcolor] 1 2\n", 3},
-                        {"[list] L\n[listlinespace] 0\n", 3},
-                        {"[list] L\n[listlinespace] -20\n", 3},
-                        {"[list] L\n[listwindow] 0\n", 3},
-                        {"[window] W\n[list] L\n[listwindow] -2\n", 4},
-                        {"[button] B\n[trans]\n", 3},
-                        {"[window]\n[button] B\n", 2},
-                        {"[posrules] 1 2 3\n[button] B\n", 2},
-                        {"[button] B\n[textshift] 1 $\n", 3}};
+    const Case bad[] = {
+        {"[button] B\n[rect] 1 2 x 4\n", 3},   {"[button] B\n[textcolor] 1 2\n", 3},
+        {"[list] L\n[listlinespace] 0\n", 3},  {"[list] L\n[listlinespace] -20\n", 3},
+        {"[list] L\n[listwindow] 0\n", 3},     {"[window] W\n[list] L\n[listwindow] -2\n", 4},
+        {"[button] B\n[trans]\n", 3},          {"[window]\n[button] B\n", 2},
+        {"[posrules] 1 2 3\n[button] B\n", 2}, {"[button] B\n[textshift] 1 $\n", 3}};
     for (const Case& c : bad) {
         TInterfaceForm t;
         try {
             t.Read(std::string("[edit] Kept\n") + c.Text + "[button] Never\n");
             ADD_FAILURE() << c.Text;
         } catch (const Exception& e) {
-            EXPECT_NE(std::string(e.what()).find("interface.dat, line " + std::to_string(c.Line) +
-                                                 ":"),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find("interface.dat, line " + std::to_string(c.Line) + ":"),
+                std::string::npos)
                 << c.Text << e.what();
         }
         EXPECT_NE(t.Form.Interface.IndexOfButton("Kept"), -1);

@@ -84,7 +84,9 @@ TEST(WindowStack, SelectTabTakesEffectAtTheNextShow) {
 
 TEST(PlayButtons, ShowAndHideEveryControlOfTheName) {
     TInterfaceForm t;
-    t.Read("[button] FinishLevel\n[button] FillUpButton\n[button] FinishLevel\n[button] fillupbutton\n");
+    t.Read(
+        "[button] FinishLevel\n[button] FillUpButton\n[button] FinishLevel\n[button] "
+        "fillupbutton\n");
     const auto states = [&] {
         std::vector<int32_t> s;
         for (const TGButton& b : t.Form.Interface.Buttons) s.push_back(b.State);
@@ -105,19 +107,20 @@ TEST(HintBubbles, NamesCarryTheWholeIndex) {
         std::string Name;
         int32_t Index;
     };
-    for (const Case& c : {Case{"ButtonHint0", 0}, Case{"ButtonHint999", 999},
-                          Case{"ButtonHint1000", 1000}, Case{"ButtonHint123456", 123456},
-                          Case{"ButtonHint", -1}, Case{"ButtonHint12x", -1},
-                          Case{"ButtonHint-1", -1}, Case{"buttonhint5", -1},
-                          Case{"FinishLevel", -1}, Case{"ButtonHint99999999999", -1}})
+    for (const Case& c :
+         {Case{"ButtonHint0", 0}, Case{"ButtonHint999", 999}, Case{"ButtonHint1000", 1000},
+          Case{"ButtonHint123456", 123456}, Case{"ButtonHint", -1}, Case{"ButtonHint12x", -1},
+          Case{"ButtonHint-1", -1}, Case{"buttonhint5", -1}, Case{"FinishLevel", -1},
+          Case{"ButtonHint99999999999", -1}})
         EXPECT_EQ(HintBubbleIndex(c.Name), c.Index) << c.Name;
     EXPECT_EQ(HintBubbleIndex(HintBubbleName(1234)), 1234);
 }
 
 TEST(HintBubbles, PlaceIsOnTheScreenAndBelowTheCursor) {
     TThreeWindows t;
-    t.Read("[button] Main\n[rect] 10 20 30 40\n[window] D\n[windowrect] 100 50 300 250\n"
-           "[button] Inner\n[rect] 10 20 30 40\n");
+    t.Read(
+        "[button] Main\n[rect] 10 20 30 40\n[window] D\n[windowrect] 100 50 300 250\n"
+        "[button] Inner\n[rect] 10 20 30 40\n");
     t.AddSurface("MouseCursor", 16, 24, 0);
     const int32_t main = t.I().IndexOfButton("Main"), inner = t.I().IndexOfButton("Inner");
     t.Form.MouseY = 10;
