@@ -15,8 +15,8 @@ const char* const Lists[] = {"levels.dat", "surfaces.dat", "sounds.dat", "musics
 constexpr int TileShapes = 6, TileZones = 3;
 
 // Pictures copied whole, never blended: these may come without alpha.
-const std::set<std::string> CopiedWhole = {"StartWindow", "SelectLevel", "gp_top", "gp_left",
-                                           "gp_bottom",   "gp_right"};
+const std::set<std::string> CopiedWhole = {"StartWindow", "SelectLevel", "gp_top",
+                                           "gp_left",     "gp_bottom",   "gp_right"};
 
 bool IsInteger(const std::string& S) {
     try {
@@ -65,12 +65,14 @@ void CollectListNames(TChecker& C) {
               IsJpeg ? TUse::Jpeg : (CopiedWhole.count(Surface) ? TUse::Png : TUse::AlphaPng),
               Member);
     }
-    for (const auto& [List, Kind] : {std::pair{"sounds.dat", TUse::Wav}, {"musics.dat", TUse::Module}}) {
+    for (const auto& [List, Kind] :
+         {std::pair{"sounds.dat", TUse::Wav}, {"musics.dat", TUse::Module}}) {
         const std::vector<std::string> Names = C.Lines(List);
         for (size_t n = 0; n < Names.size(); ++n) {
             // Every whole line is a member name: a blank one names nothing that exists.
             const std::string& Name = Names[n];
-            if (Name.empty() || Name.front() == ' ' || Name.back() == ' ' || Name.find('\t') != Name.npos)
+            if (Name.empty() || Name.front() == ' ' || Name.back() == ' ' ||
+                Name.find('\t') != Name.npos)
                 C.Report.Fail(List, int(n + 1), "blank line or blank around '" + Name + "'");
             C.Use(List, int(n + 1), Kind, Name);
             if (Kind == TUse::Module) C.Musics.insert(Name);
@@ -165,8 +167,9 @@ void CollectLevelFileNames(TChecker& C, const std::string& File) {
             }
             const int32_t V = StrToInt(W);
             if (V < Low || V > High)
-                C.Report.Fail(File, Line, What + " " + W + " is not " + std::to_string(Low) +
-                                              " to " + std::to_string(High));
+                C.Report.Fail(File, Line,
+                              What + " " + W + " is not " + std::to_string(Low) + " to " +
+                                  std::to_string(High));
             return V;
         };
         if (PieceBlock && Key != "[/fishes]" && !Text.empty()) {
@@ -208,11 +211,11 @@ void CollectLevelFileNames(TChecker& C, const std::string& File) {
             Value(1, 0, Count, "adjacent rule count");
         }
     }
-    for (const char* Needed : {"[name]", "[frags]", "[zones]", "[background]", "[fishes]",
-                               "[/fishes]", "[statusrect]", "[fragscore]", "[bonusrules]",
-                               "[music]"})
+    for (const char* Needed :
+         {"[name]", "[frags]", "[zones]", "[background]", "[fishes]", "[/fishes]", "[statusrect]",
+          "[fragscore]", "[bonusrules]", "[music]"})
         if (Keys[Needed] == 0) C.Report.Fail(File, std::string("no ") + Needed);
     if (CellCount != ZoneCount)
-        C.Report.Fail(File, std::to_string(CellCount) + " cells but " + std::to_string(ZoneCount) +
-                                " zones");
+        C.Report.Fail(
+            File, std::to_string(CellCount) + " cells but " + std::to_string(ZoneCount) + " zones");
 }

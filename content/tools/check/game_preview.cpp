@@ -101,8 +101,8 @@ void DrawGamePreview(const TChecker& C, const TFishkaArray& Solution, const std:
             }
         }
     }
-    const std::string Title = F.Level.Name + ": " + std::to_string(Solution.size()) +
-                              " pieces, " + std::to_string(F.Level.Rules.size()) + " rules";
+    const std::string Title = F.Level.Name + ": " + std::to_string(Solution.size()) + " pieces, " +
+                              std::to_string(F.Level.Rules.size()) + " rules";
     cairo_select_font_face(Cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(Cr, 16);
     cairo_set_source_rgb(Cr, 1, 1, 1);

@@ -36,7 +36,8 @@ void CheckCells(TChecker& C) {
     std::vector<TVertex> Anchors;
     for (size_t i = 0; i < F.Fishes.size(); ++i) {
         if (!ClockwiseConvex(F, F.CellVertices(int(i))))
-            C.Report.Fail(FishesTable, "cell " + std::to_string(i) + " is not convex and clockwise");
+            C.Report.Fail(FishesTable,
+                          "cell " + std::to_string(i) + " is not convex and clockwise");
         Anchors.push_back(F.CellAnchor(int(i)));
     }
     for (size_t i = 0; i < Anchors.size(); ++i)
@@ -57,7 +58,8 @@ void CheckChains(TChecker& C) {
         size_t Steps = 0;
         for (; X >= 0 && X != int32_t(t) && Steps < F.FishkaTypes.size(); ++Steps) {
             if (F.FishkaTypes[size_t(X)].Count != T.Count)
-                C.Report.Fail(TypesTable, "type " + T.Name + ": a turn of it has another cell count");
+                C.Report.Fail(TypesTable,
+                              "type " + T.Name + ": a turn of it has another cell count");
             X = F.FindFishkaType(F.FishkaTypes[size_t(X)].NextName);
         }
         if (X != int32_t(t))
@@ -73,7 +75,8 @@ bool FitsExactly(TDDForm& F, int32_t Type) {
     for (size_t c = 0; c < F.Level.Cells.size(); ++c) {
         if (F.Fishes[c].Shape != First.Shape) continue;
         const TVertex A = F.CellAnchor(int(c));
-        F.Fishkas = {TFishka{A.X - int16_t(First.AnchorX), A.Y - int16_t(First.AnchorY), Type, -1, 0}};
+        F.Fishkas = {
+            TFishka{A.X - int16_t(First.AnchorX), A.Y - int16_t(First.AnchorY), Type, -1, 0}};
         TVertex Snapped;
         std::vector<int> Cells;
         if (!F.CanPutOnLevel(0, Snapped, Cells)) continue;
@@ -102,7 +105,7 @@ void CheckPieces(TChecker& C) {
                                               " is not convex and clockwise");
         }
         const int32_t Type = F.FindFishkaType(Old.Name + "1");  // zone 1: every stem has it
-        if (Type < 0) continue;                                  // reported as a name
+        if (Type < 0) continue;                                 // reported as a name
         if (!FitsExactly(F, Type))
             C.Report.Fail(TypesTable, Record + ": lies exactly on no place of the tiling");
     }

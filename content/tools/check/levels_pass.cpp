@@ -64,8 +64,8 @@ void CheckWeightedFamilies(TChecker& C, const std::string& File) {
     F.Fishkas.clear();
 }
 
-void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbours,
-                   TFaults& Faults, uint32_t Seed) {
+void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbours, TFaults& Faults,
+                   uint32_t Seed) {
     auto Fault = [&](const std::string& What) { AddFault(Faults, What, Seed); };
     if (!F.IsLevelFilled()) Fault("the solution leaves cells free");
     int32_t Weighted = 0;
@@ -155,8 +155,9 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
         F.GenerateSolution();
         CheckSolution(F, Neighbours, Faults, Seed);
         if (Seed == 1 && !PreviewDir.empty())
-            DrawGamePreview(C, F.Fishkas,
-                            PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
+            DrawGamePreview(
+                C, F.Fishkas,
+                PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
         F.MeasureRankThresholds();
         CheckRanks(F, Faults, Seed);
         F.Level.Rang = 1;
@@ -176,5 +177,6 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
     for (const TLevelCard& Card : C.Form.Game.Cards)
-        if (C.Form.LevelFolder->IndexOf(Card.FileName) >= 0) CheckLevel(C, Card.FileName, PreviewDir);
+        if (C.Form.LevelFolder->IndexOf(Card.FileName) >= 0)
+            CheckLevel(C, Card.FileName, PreviewDir);
 }

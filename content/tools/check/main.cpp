@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %d faults\n", C.ArchiveName.c_str(), C.Report.Failures());
         return 1;
     }
-    std::printf("%s: %zu members, %zu names used, %zu piece types, %zu levels x 20 starts: all good\n",
-                C.ArchiveName.c_str(), C.Form.LevelFolder->Dir().size(), C.Uses.size(),
-                C.Form.FishkaTypesOld.size(), C.Form.Game.Cards.size());
+    std::printf(
+        "%s: %zu members, %zu names used, %zu piece types, %zu levels x 20 starts: all good\n",
+        C.ArchiveName.c_str(), C.Form.LevelFolder->Dir().size(), C.Uses.size(),
+        C.Form.FishkaTypesOld.size(), C.Form.Game.Cards.size());
     return 0;
 }

@@ -28,13 +28,20 @@ namespace {
 std::string What(const TNameUse& U) {
     switch (U.Kind) {
         case TUse::Png:
-        case TUse::AlphaPng: return "picture";
-        case TUse::Jpeg: return "JPEG picture";
-        case TUse::Wav: return "sample";
-        case TUse::Module: return "module";
-        case TUse::LevelFile: return "level file";
-        case TUse::Table: return "table";
-        default: return "member";
+        case TUse::AlphaPng:
+            return "picture";
+        case TUse::Jpeg:
+            return "JPEG picture";
+        case TUse::Wav:
+            return "sample";
+        case TUse::Module:
+            return "module";
+        case TUse::LevelFile:
+            return "level file";
+        case TUse::Table:
+            return "table";
+        default:
+            return "member";
     }
 }
 
@@ -63,7 +70,9 @@ void ResolveMember(TChecker& C, const TNameUse& U) {
                 C.Pictures[Key] = std::move(Image);
                 break;
             }
-            case TUse::Jpeg: C.Pictures[Key] = ReadJPEG(Bytes.data(), Bytes.size()); break;
+            case TUse::Jpeg:
+                C.Pictures[Key] = ReadJPEG(Bytes.data(), Bytes.size());
+                break;
             case TUse::Wav:
                 if (!C.Form.Bass.BASS_SampleLoad(true, Bytes, 0, 0, 1, 0))
                     C.Report.Fail(U.File, U.Line, U.Name + " does not load as a sample");
@@ -101,7 +110,9 @@ void ResolveNames(TChecker& C) {
                 if (!C.Musics.count(U.Name))
                     C.Report.Fail(U.File, U.Line, "music '" + U.Name + "' is not in musics.dat");
                 break;
-            default: ResolveMember(C, U); break;
+            default:
+                ResolveMember(C, U);
+                break;
         }
     }
     C.Form.Bass.BASS_Free();
