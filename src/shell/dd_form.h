@@ -8,7 +8,10 @@
 
 #include "archive/file_folder.h"
 #include "archive/random.h"
+#include "engine/display_device.h"
+#include "engine/surf_engine.h"
 #include "platform/bass/bass.h"
+#include "platform/ddraw/window_handle.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
@@ -27,7 +30,15 @@ public:
 
     // ---- Resources and drawing engine: archives, display device, loading screen
     // (defined in archive/ and engine/) ----
+    // Sets the device up in the window Wnd, full screen when FullScreenMode is 1.
+    bool InitDirectDraw(HWND Wnd, int Width, int Height, int Bpp, int FullScreenMode);
+    void DoneDirectDraw();
+    void RestoreSurfaces();
+    // The pictures of the list ListName of the game archive, then of the level archive.
+    void LoadSurfaceList(const std::string& ListName);
 
+    TDisplayDevice Display;
+    TSurfEngine SurfEngine{Display};
 
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
@@ -47,7 +58,6 @@ public:
     void FreeSoundEntry(int Index);
     void PlaySoundByName(const std::string& Name);
     void StopAllSounds();
-
 
     // ---- Puzzle play and progress (defined in puzzle/) ----
     // Tiling and piece tables, read once while loading.
@@ -152,7 +162,5 @@ private:
 
 public:
 
-
     // ---- Interface and effects (defined in interface/) ----
-
 };

@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/blend.h"
+#include "engine/surf_engine.h"
+
+namespace {
+
+// A surface locked for one drawing operation; unlocked when it goes out of scope.
+class TLocked {
+public:
+    explicit TLocked(const LPDIRECTDRAWSURFACE7& Surface) : FSurface(Surface) {
+        DDSURFACEDESC2 desc;
+        if (FSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface)
+            return;
+        Pixels = static_cast<uint8_t*>(desc.lpSurface);
+        Pitch = desc.lPitch;
+        Width = static_cast<int32_t>(desc.dwWidth);
+        Height = static_cast<int32_t>(desc.dwHeight);
+        Bits = static_cast<int32_t>(desc.ddpfPixelFormat.dwRGBBitCount);
+    }
+    ~TLocked() {
+        if (Pixels) FSurface->Unlock(nullptr);
+    }
+    TLocked(const TLocked&) = delete;
+    TLocked& operator=(const TLocked&) = delete;
+
+    uint8_t* Pixels = nullptr;
+    int32_t Pitch = 0, Width = 0, Height = 0, Bits = 0;
+
+private:
+    LPDIRECTDRAWSURFACE7 FSurface;
+};
+
+// Blends the inclusive source rectangle Rect with its corner at (X, Y). The rectangle is cut
+// to the source and its mask, then to the destination, so nothing outside either is touched.
+void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t X, int64_t Y,
+               TRect Rect, const TBlendParams& P, const DDPIXELFORMAT& Format) {
+    if (!S.Pixels || !D.Pixels || S.Bits != D.Bits || Src.AlphaWidth <= 0) return;
+    const int64_t maskRows = static_cast<int64_t>(Src.Alpha.size()) / Src.AlphaWidth;
+    const int64_t srcW = std::min<int64_t>(S.Width, Src.AlphaWidth);
+    const int64_t srcH = std::min<int64_t>(S.Height, maskRows);
+    int64_t left = Rect.Left, top = Rect.Top, right = Rect.Right, bottom = Rect.Bottom;
+    // Destination of source column x is X + x - Rect.Left: keep that offset while cutting.
+    const int64_t offX = X - Rect.Left, offY = Y - Rect.Top;
+    left = std::max<int64_t>({left, 0, -offX});
+    top = std::max<int64_t>({top, 0, -offY});
+    right = std::min<int64_t>({right, srcW - 1, D.Width - 1 - offX});
+    bottom = std::min<int64_t>({bottom, srcH - 1, D.Height - 1 - offY});
+    if (right < left || bottom < top) return;
+
+    const int32_t bytes = S.Bits / 8;
+    const auto count = static_cast<int32_t>(right - left + 1);
+    const auto rows = static_cast<size_t>(bottom - top + 1);
+    const uint8_t* srcBase = S.Pixels + top * S.Pitch + left * bytes;
+    int64_t srcPitch = S.Pitch;
+    // Drawing a surface onto itself reads the source as it was before the call.
+    std::vector<uint8_t> snapshot;
+    if (S.Pixels == D.Pixels) {
+        srcPitch = int64_t{count} * bytes;
+        snapshot.resize(rows * static_cast<size_t>(srcPitch));
+        for (size_t r = 0; r < rows; ++r)
+            std::memcpy(snapshot.data() + r * srcPitch, srcBase + r * S.Pitch,
+                        static_cast<size_t>(srcPitch));
+        srcBase = snapshot.data();
+    }
+    const uint8_t* mask = Src.Alpha.data() + top * Src.AlphaWidth + left;
+    uint8_t* dst = D.Pixels + (top + offY) * D.Pitch + (left + offX) * bytes;
+    for (size_t r = 0; r < rows; ++r, srcBase += srcPitch, mask += Src.AlphaWidth, dst += D.Pitch) {
+        switch (S.Bits) {
+            case 32:
+                BlendRow32(dst, srcBase, mask, count, P);
+                break;
+            case 24:
+                BlendRow24(dst, srcBase, mask, count, P);
+                break;
+            case 16:
+                BlendRow16(dst, srcBase, mask, count, P, Format.dwRBitMask, Format.dwGBitMask,
+                           Format.dwBBitMask);
+                break;
+            default:
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstName, int32_t X,
+                            int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
+                            uint8_t TintWeight) {
+    const TSurface* src = Find(SrcName);
+    if (!src || src->AlphaWidth == -1) return;
+    const TSurface* dst = Find(DstName);
+    if (!dst) return;
+    DDPIXELFORMAT format;
+    src->Surface->GetPixelFormat(&format);
+    const TLocked s(src->Surface);
+    const TLocked d(dst->Surface);
+    const TRect rect = SrcRect ? *SrcRect : TRect{0, 0, s.Width - 1, s.Height - 1};
+    const TBlendParams p =
+        AlphaParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
+    BlendRect(*src, s, d, X, Y, rect, p, format);
+}
+
+void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
+                           const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
+                           uint32_t TintColor, uint8_t TintWeight) {
+    const TSurface* glyphs = Find(FontName);
+    if (!glyphs || glyphs->AlphaWidth == -1) return;
+    const TSurface* dst = Find(DstName);
+    if (!dst) return;
+    const TSurfFont* font = nullptr;
+    for (const TSurfFont& f : Fonts)
+        if (f.Name == FontName) font = &f;
+    if (!font) return;
+    DDPIXELFORMAT format;
+    glyphs->Surface->GetPixelFormat(&format);
+    const TLocked s(glyphs->Surface);
+    const TLocked d(dst->Surface);
+    const TBlendParams p =
+        TextParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
+    const TIntegers& bounds = font->Bounds;
+    int64_t pen = X;
+    for (const char ch : Text) {
+        const size_t code = static_cast<uint8_t>(ch);
+        // A character the font has no glyph for is skipped and takes no room.
+        if (code < 32 || code - 31 >= bounds.size()) continue;
+        const int64_t first = bounds[code - 32], next = bounds[code - 31];
+        const int64_t advance = next - first;
+        if (pen + advance > int64_t{dst->Width} - 1) break;
+        int64_t bottom = int64_t{font->Height} - 1;
+        if (int64_t{font->Height} + Y > int64_t{dst->Height} - 1)
+            bottom = int64_t{dst->Height} - 1 - Y;
+        // Bounds far outside the surface are cut by the blend; keep them inside 32 bits.
+        const auto clamp = [](int64_t v) {
+            return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+        };
+        BlendRect(*glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)}, p,
+                  format);
+        pen += advance;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// Row kernels of the software blend. One call blends Count pixels of a source row, with one
+// mask byte per pixel, into a destination row of the same pixel format.
+struct TBlendParams {
+    uint8_t Opacity = 255;
+    uint8_t TintWeight = 0;
+    uint32_t TintColor = 0;  // red in bits 0-7, green 8-15, blue 16-23
+    bool Tint = false;       // move the source toward the tint colour
+    bool Copy = true;        // m = 255 copies the source (full opacity, no tint weight)
+    bool KeepClear = true;   // 16 bits: a pixel whose coverage a is 0 stays as it is
+};
+
+// What a drawing operation wants: DrawAlpha leaves coverage-0 pixels alone at 16 bits and
+// takes tint weight 255 as untinted there; DrawText does neither.
+TBlendParams AlphaParams(uint8_t Opacity, uint32_t TintColor, uint8_t TintWeight, int32_t Bits);
+TBlendParams TextParams(uint8_t Opacity, uint32_t TintColor, uint8_t TintWeight, int32_t Bits);
+
+// 8-8-8 colour bytes B, G, R; the fourth byte of a 32-bit pixel is never written.
+void BlendRow32(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
+                const TBlendParams& P);
+void BlendRow24(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
+                const TBlendParams& P);
+// 16-bit pixels with any three channel masks; 5-6-5 takes the fast way.
+void BlendRow16(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
+                const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm);

@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <cmath>
+
+#include "archive/file_folder.h"
+#include "archive/words.h"
+#include "engine/pixel_convert.h"
+#include "engine/surf_engine.h"
+#include "platform/image/jpeg_image.h"
+#include "platform/image/png_image.h"
+#include "platform/vcl/string_list.h"
+
+TSurfEngine::TSurfEngine(TDisplayDevice& Device) : Device(Device) {}
+
+TSurfEngine::~TSurfEngine() { Destroy(); }
+
+void TSurfEngine::AddSurface(TSurface Surface) { Surfaces.push_back(std::move(Surface)); }
+
+int TSurfEngine::IndexOfSurface(const std::string& Name) const {
+    for (size_t i = 0; i < Surfaces.size(); ++i)
+        if (Surfaces[i].Name == Name) return static_cast<int>(i);
+    return -1;
+}
+
+const TSurface* TSurfEngine::Find(const std::string& Name) const {
+    const int i = IndexOfSurface(Name);
+    // A record whose surface was released (during a display switch) draws nothing.
+    if (i < 0 || !Surfaces[static_cast<size_t>(i)].Surface) return nullptr;
+    return &Surfaces[static_cast<size_t>(i)];
+}
+
+void TSurfEngine::DeleteSurface(const std::string& Name) {
+    const int i = IndexOfSurface(Name);
+    if (i >= 0) Surfaces.erase(Surfaces.begin() + i);
+}
+
+void TSurfEngine::Destroy() {
+    Surfaces.clear();
+    for (TSurfFont& font : Fonts) font.Bounds.clear();
+    Fonts.clear();
+}
+
+void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
+                             int32_t Y, uint32_t Flags) {
+    const TSurface* src = Find(SrcName);
+    const TSurface* dst = Find(DstName);
+    if (src && dst) dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+}
+
+bool TSurfEngine::CreateSurface(const LPDIRECTDRAW7& DD, LPDIRECTDRAWSURFACE7& Surface,
+                                int32_t Width, int32_t Height) {
+    Surface.reset();
+    if (!DD || Width <= 0 || Height <= 0) return false;
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.dwWidth = static_cast<uint32_t>(Width);
+    desc.dwHeight = static_cast<uint32_t>(Height);
+    desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+    return DD->CreateSurface(&desc, Surface, nullptr) == DD_OK && Surface;
+}
+
+namespace {
+
+// Rows of the image that fit the surface, converted one by one; OnRow runs after each.
+template <typename Convert, typename OnRow>
+bool ConvertImage(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Image, Convert convert,
+                  OnRow onRow) {
+    DDPIXELFORMAT format;
+    Surface->GetPixelFormat(&format);
+    DDSURFACEDESC2 desc;
+    if (Surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface)
+        return false;
+    auto* pixels = static_cast<uint8_t*>(desc.lpSurface);
+    const int32_t width = std::min(Image.Width, static_cast<int32_t>(desc.dwWidth));
+    const int32_t height = std::min(Image.Height, static_cast<int32_t>(desc.dwHeight));
+    const bool rowsPresent =
+        Image.Bgr.size() >= static_cast<size_t>(Image.Width) * Image.Height * 3;
+    for (int32_t y = 0; rowsPresent && y < height; ++y) {
+        convert(pixels + static_cast<size_t>(y) * desc.lPitch, Image.BgrRow(y), width, format);
+        onRow(y);
+    }
+    Surface->Unlock(nullptr);
+    return true;
+}
+
+bool EndsWith(const std::string& S, const char* Tail) {
+    const size_t n = std::char_traits<char>::length(Tail);
+    return S.size() >= n && S.compare(S.size() - n, n, Tail) == 0;
+}
+
+}  // namespace
+
+bool TSurfEngine::PNGToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
+    if (!Device.DDObject || !Surface) return false;
+    return ConvertImage(Surface, Png, ConvertPNGRow, [](int32_t) {});
+}
+
+bool TSurfEngine::BitmapToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Bitmap) {
+    if (!Device.DDObject || !Surface) return false;
+    const int32_t last = Bitmap.Height - 1;
+    return ConvertImage(Surface, Bitmap, ConvertBitmapRow, [&](int32_t y) {
+        if (Device.LoadingProgressOn) AdvanceProgress(y, last);
+    });
+}
+
+void TSurfEngine::AdvanceProgress(int32_t Done, int32_t Total) {
+    if (!ProgressBar) return;
+    TProgressBar& bar = *ProgressBar;
+    const auto before = static_cast<uint8_t>(bar.Segments());
+    // A run of a single step is complete as soon as it starts.
+    bar.Value =
+        Total <= 0
+            ? bar.MaxValue
+            : static_cast<int32_t>(std::trunc(static_cast<double>(Done) / Total * bar.MaxValue));
+    if (bar.Segments() > before) DrawProgress();
+}
+
+void TSurfEngine::SetColorKey(const std::string& Name, uint32_t Key) {
+    const TSurface* s = Find(Name);
+    if (!s) return;
+    DDCOLORKEY key;
+    key.dwColorSpaceLowValue = key.dwColorSpaceHighValue = Key;
+    s->Surface->SetColorKey(DDCKEY_SRCBLT, &key);
+}
+
+void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
+                                 const std::string& Member) {
+    TMemoryStream& stream = Folder.Member(Member);
+    const TImageRows png = ReadPNG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    TSurface s;
+    s.Width = s.AlphaWidth = png.Width;
+    s.Height = png.Height;
+    if (png.HasAlpha())
+        s.Alpha = png.Alpha;
+    else
+        s.AlphaWidth = -1;
+    if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
+    PNGToSurface(s.Surface, png);
+    s.Name = Name;
+    s.FileName = Member;
+    AddSurface(std::move(s));
+}
+
+void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
+                                 const std::string& Member) {
+    TMemoryStream& stream = Folder.Member(Member);
+    const TImageRows bitmap = ReadJPEG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    TSurface s;
+    s.Width = bitmap.Width;
+    s.Height = bitmap.Height;
+    if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
+    BitmapToSurface(s.Surface, bitmap);
+    s.Name = Name;
+    s.FileName = Member;
+    AddSurface(std::move(s));
+}
+
+void TSurfEngine::LoadSurfaceList(TFileFolder& Folder, const std::string& ListName) {
+    TStringList lines;
+    lines.LoadFromStream(Folder.Member(ListName));
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Strings(i);
+        const std::string member = ExtractWord(line, 2);
+        if (EndsWith(member, "png"))
+            LoadPNGSurface(Folder, ExtractWord(line, 1), member);
+        else if (EndsWith(member, "jpg"))
+            LoadJPGSurface(Folder, ExtractWord(line, 1), member);
+    }
+}
