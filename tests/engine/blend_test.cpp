@@ -1,0 +1,147 @@
+#include "engine/blend.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace {
+
+// The pixel rules written out plainly, one pixel at a time.
+uint32_t ReferencePixel(uint32_t s, uint32_t d, uint8_t m, int32_t bits, bool text, uint8_t op,
+                        uint32_t tint, uint8_t tw) {
+    if (m == 0) return d;
+    if (m == 255 && op == 255 && tw == 0) {
+        return bits == 16 ? s : (d & 0xFF000000u) | (s & 0xFFFFFF);
+    }
+    const int32_t a = (m * op) >> 8;
+    if (bits != 16) {
+        const int32_t t[3] = {static_cast<int32_t>((tint >> 16) & 255),
+                              static_cast<int32_t>((tint >> 8) & 255),
+                              static_cast<int32_t>(tint & 255)};
+        uint32_t out = d;
+        for (int k = 0; k < 3; ++k) {
+            int32_t sv = (s >> (8 * k)) & 255;
+            const int32_t dv = (d >> (8 * k)) & 255;
+            if (tw != 0) sv = t[k] + (((sv - t[k]) * tw) >> 8);
+            const uint32_t v = static_cast<uint32_t>((a * sv + (255 - a) * dv) >> 8);
+            out = (out & ~(255u << (8 * k))) | (v << (8 * k));
+        }
+        return out;
+    }
+    if (a == 0 && !text) return d;
+    const int32_t M[3] = {0xF800, 0x07E0, 0x001F};
+    const int32_t tc[3] = {static_cast<int32_t>((((tint & 255) >> 3) << 11) & 0xF800),
+                           static_cast<int32_t>(((((tint >> 8) & 255) >> 2) << 5) & 0x07E0),
+                           static_cast<int32_t>((((tint >> 16) & 255) >> 3) & 0x001F)};
+    int32_t sp = static_cast<int32_t>(s);
+    if (tw != 0 && (text || tw != 255)) {
+        sp = 0;
+        for (int k = 0; k < 3; ++k)
+            sp |= (tc[k] + ((((static_cast<int32_t>(s) & M[k]) - tc[k]) * tw) >> 8)) & M[k];
+    }
+    int32_t out = 0;
+    for (int k = 0; k < 3; ++k)
+        out += ((a * (sp & M[k]) + (255 - a) * (static_cast<int32_t>(d) & M[k])) >> 8) & M[k];
+    return static_cast<uint32_t>(out) & 0xFFFF;
+}
+
+struct Case {
+    uint8_t Opacity;
+    uint32_t Tint;
+    uint8_t Weight;
+};
+
+const Case Cases[] = {{255, 0, 0},          {200, 0, 0},          {0, 0, 0},
+                      {255, 0xFFFFFF, 1},   {255, 0x3080F0, 128}, {130, 0x102030, 255},
+                      {255, 0x00FF00, 255}, {77, 0xABCDEF, 7}};
+
+uint32_t Read(const std::vector<uint8_t>& row, int32_t i, int32_t bytes) {
+    uint32_t v = 0;
+    std::memcpy(&v, row.data() + i * bytes, static_cast<size_t>(bytes));
+    return v;
+}
+
+}  // namespace
+
+// The vector kernels against the plain rule on random rows, with runs of clear and opaque
+// mask bytes so that every fast path and every row tail is taken.
+TEST(Blend, RowKernelsMatchThePixelRuleAtEveryDepth) {
+    std::mt19937 rng(7);
+    for (int32_t bits : {16, 24, 32}) {
+        const int32_t bytes = bits / 8;
+        for (const Case& c : Cases)
+            for (bool text : {false, true})
+                for (int32_t count : {1, 7, 8, 15, 16, 33, 203}) {
+                    std::vector<uint8_t> src(static_cast<size_t>(count) * bytes), dst(src.size()),
+                        mask(static_cast<size_t>(count));
+                    for (auto& b : src) b = static_cast<uint8_t>(rng());
+                    for (auto& b : dst) b = static_cast<uint8_t>(rng());
+                    for (int32_t i = 0; i < count;) {
+                        const int32_t run = 1 + static_cast<int32_t>(rng() % 20);
+                        const uint32_t kind = rng() % 4;
+                        for (int32_t k = 0; k < run && i < count; ++k, ++i)
+                            mask[static_cast<size_t>(i)] = kind == 0 ? 0
+                                                           : kind == 1
+                                                               ? 255
+                                                               : static_cast<uint8_t>(rng());
+                    }
+                    const std::vector<uint8_t> before = dst;
+                    const TBlendParams p = text ? TextParams(c.Opacity, c.Tint, c.Weight, bits)
+                                                : AlphaParams(c.Opacity, c.Tint, c.Weight, bits);
+                    if (bits == 32) BlendRow32(dst.data(), src.data(), mask.data(), count, p);
+                    if (bits == 24) BlendRow24(dst.data(), src.data(), mask.data(), count, p);
+                    if (bits == 16)
+                        BlendRow16(dst.data(), src.data(), mask.data(), count, p, 0xF800, 0x07E0,
+                                   0x001F);
+                    const uint32_t keep = bits == 24 ? 0xFFFFFF : bits == 16 ? 0xFFFF : ~0u;
+                    for (int32_t i = 0; i < count; ++i) {
+                        const uint32_t want =
+                            ReferencePixel(Read(src, i, bytes), Read(before, i, bytes),
+                                           mask[static_cast<size_t>(i)], bits, text, c.Opacity,
+                                           c.Tint, c.Weight) &
+                            keep;
+                        ASSERT_EQ(Read(dst, i, bytes), want)
+                            << bits << " bits, pixel " << i << " of " << count << ", opacity "
+                            << int(c.Opacity) << ", weight " << int(c.Weight) << ", text " << text;
+                    }
+                }
+    }
+}
+
+// Exact values of the rule on single pixels.
+TEST(Blend, StatedPixelValues) {
+    struct Row {
+        int32_t Bits;
+        bool Text;
+        uint8_t M, Opacity;
+        uint32_t Tint;
+        uint8_t Weight;
+        uint32_t S, D, Want;
+    };
+    const Row rows[] = {
+        // Opaque untinted: the colour bytes are copied, the fourth byte stays.
+        {32, false, 255, 255, 0, 0, 0x11223344, 0xAA000000, 0xAA223344},
+        // Tinted toward white with weight 1: 254 over black gives (254 * 254) >> 8.
+        {32, false, 255, 255, 0xFFFFFF, 1, 0x000000, 0x000000, 0xFCFCFC},
+        // Coverage 0 still blends at 32 bits: 255 becomes 254.
+        {32, false, 1, 255, 0, 0, 0x000000, 0x00FFFFFF, 0x00FEFEFE},
+        // At 16 bits the image draw leaves it, the text draw darkens it.
+        {16, false, 1, 255, 0, 0, 0x0000, 0xFFFF, 0xFFFF},
+        {16, true, 1, 255, 0, 0, 0x0000, 0xFFFF, 0xF7DE},
+    };
+    for (const Row& r : rows) {
+        const int32_t bytes = r.Bits / 8;
+        std::vector<uint8_t> s(4), d(4);
+        std::memcpy(s.data(), &r.S, 4);
+        std::memcpy(d.data(), &r.D, 4);
+        const uint8_t m = r.M;
+        const TBlendParams p = r.Text ? TextParams(r.Opacity, r.Tint, r.Weight, r.Bits)
+                                      : AlphaParams(r.Opacity, r.Tint, r.Weight, r.Bits);
+        if (r.Bits == 32) BlendRow32(d.data(), s.data(), &m, 1, p);
+        if (r.Bits == 16) BlendRow16(d.data(), s.data(), &m, 1, p, 0xF800, 0x07E0, 0x001F);
+        EXPECT_EQ(Read(d, 0, bytes), r.Want) << r.Bits << " bits";
+    }
+}
