@@ -18,6 +18,8 @@
 #include "shell/settings.h"
 #include "shell/sound_list.h"
 
+class TObject;
+
 // The main form. It owns every piece of long-lived state of the game; its methods are
 // declared here, grouped by subsystem, and defined in the folder of their subsystem.
 // A test makes its own form (no window is opened until the game runs it).
@@ -45,6 +47,8 @@ public:
     TBass Bass;
     bool SoundOK = true;
     TSettings Settings;
+    // The folder of the program; saves, scores and options live under it.
+    std::string ProgramFolder;
 
     TMusicList SoundList;
     std::string CurrentMusic;  // the module played last, even when the music is silent
@@ -159,6 +163,67 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+
+public:
+    // Saved games.
+    void WriteSavedGame(const std::string& Path) const;
+    // Replaces the pieces, rules, cards, current card and thresholds only when the whole
+    // file reads; a bad file raises an error naming it and changes nothing.
+    void ReadSavedGame(const std::string& Path);
+    void FillSavedGameList(const std::string& ListName, const std::string& FolderName,
+                           const std::string& EditName);
+    // Autosaves on the level map or in a level; never refuses the close.
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // The lines of a save of the current game, before scrambling.
+    std::vector<std::string> SavedGameLines() const;
+    // Reads unscrambled save lines; Name goes into the error texts.
+    void ReadSavedGameLines(const std::string& Name, const std::vector<std::string>& Lines);
+    // The names shown for the saves in FolderName under the program folder, sorted without
+    // regard to case; empty when the folder does not exist.
+    std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
+    // The save file for a typed name, stripped of what could lead out of the saves folder.
+    std::string SavedGamePath(const std::string& TypedName) const;
+    // The file of a listed save in the saves folder; "" for a name that would leave it.
+    std::string ListedSavedGamePath(const std::string& Name) const;
+    bool AutosaveDue() const;
+
+    // High scores.
+    static constexpr int32_t HighScoreRows = 10;
+    static constexpr size_t MaxHighScores = 65535;
+    // One page of the table: the four columns, lines ended by "~".
+    struct THighScorePage {
+        std::string Num, Name, Rank, Score;
+        bool Scrollable = false;  // more entries than a page holds
+    };
+    void LoadHighScores(const std::string& Path);
+    void SaveHighScores(const std::string& Path) const;
+    void FillHighScoreTable(int32_t First, int32_t HighlightRow);
+    THighScorePage HighScorePage(int32_t First) const;
+    // Puts a finished game where the table's order wants it; its index, -1 when the full
+    // table has no room for it.
+    int32_t InsertHighScore(const THighScore& Entry);
+    // Moves the first shown row by one (-1 up, +1 down) when the table allows; true if moved.
+    bool ScrollHighScores(int32_t Step);
+    // The marked entry's line on the shown page (outside 0..9 when it is not shown).
+    int32_t HighScoreMarkLine() const;
+    // Empties the table and deletes its file.
+    void ClearHighScores(const std::string& Path);
+    bool DownloadScores();
+    bool PostScores();
+    static std::string HighScoreLine(const THighScore& Entry);
+    // False when the line does not hold a name, rank, score and flag.
+    static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
+
+private:
+    // Seams for the interface's lists, edit fields and text blocks.
+    bool HasSavedGameList(const std::string& ListName) const;  // the list exists
+    void FillSavedGameRows(const std::string& ListName,
+                           const std::vector<std::string>& Rows);  // rows, row 0 selected
+    void ShowSavedGameName(const std::string& EditName,
+                           const std::string& Name);  // edit field's text, when it exists
+    void FillHighScoreColumn(const std::string& Name, const std::string& Text,
+                             int32_t HighlightLine);  // text block's text and lit line
+    void ShowHighScoreScroll(const std::string& Name, bool Shown);  // state 1 or -1
 
 public:
 
