@@ -78,6 +78,7 @@ public:
     int32_t MoveCursor = -1;
     int32_t HeldFishka = -1;
     int32_t HoverFishka = -1;
+    int32_t MouseX = 200, MouseY = 200;  // the last cursor position, client pixels
     int32_t ShownFragPoints = 0;
     int32_t ShownBonusPoints = 0;
     double FragPointsStep = 0;
@@ -152,6 +153,21 @@ public:
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
+    // Board pictures.
+    int32_t BoardOriginX = 0, BoardOriginY = 0;  // where the frame draws the board
+    void DrawBoardSurface();
+    // The board with the cells where the held piece could go drawn with the prompt tiles.
+    void DrawPromptSurface(int32_t Fishka);
+    void DrawStateBackground();
+
+    // Level map progress.
+    void UpdateAccessibleLevels();
+    void PlaceGoldRocks();
+    // 1 when every card is passed, else -1.
+    int32_t ComputeGameTotals();
+    // Mode 255 draws every card, any other mode only the hovered one (1 lit).
+    void DrawLevelCards(uint8_t Mode, const std::string& Target);
+
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -163,6 +179,8 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
+    bool InterfaceWindowStacked() const;         // a window of the interface is open
 
 public:
     // Saved games.
