@@ -178,3 +178,61 @@ TEST(BoardPictures, EachStateComposesItsBackground) {
                 << int(C.State) << " at " << P.X << "," << P.Y;
     }
 }
+
+TEST(BoardPictures, PromptAgreesWithThePlacementTestOnMixedCells) {
+    Board B;
+    // Triangle tiles are opaque only on their own half, so each half shows its own tile.
+    for (int Shape : {2, 3})
+        for (bool Prompt : {false, true}) {
+            const std::string Name = "Frag" + std::to_string(Shape) + "1" + (Prompt ? "d" : "");
+            Paint(B.Form, Name, Cell, Cell, Prompt ? PaleRed : Red);
+            TSurface& S = B.Form.SurfEngine.Surfaces.back();
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                    S.Alpha[size_t(y * Cell + x)] = (x + y < Cell) == (Shape == 2) ? 255 : 0;
+        }
+    B.T.AddBlock(3, 1);
+    for (int C : {0, 1, 2}) B.T.AddCell(C, 1, 2);
+    for (int C : {0, 2}) B.T.AddCell(C, 1, 3);
+    B.T.AddCell(1, 2, 2);
+    B.Bound();
+    B.T.AddStandardTypes();
+    TFishkaPolygon Upper = TTestTiling::Square(0, 0), Lower = Upper;
+    Upper.Shape = 2;
+    Upper.VertexCount = 3;
+    Upper.Vertices = {{{0, 0}, {Cell, 0}, {0, Cell}}};
+    Lower.Shape = 3;
+    Lower.VertexCount = 3;
+    Lower.Vertices = {{{Cell, 0}, {Cell, Cell}, {0, Cell}}};
+    const int32_t Pair = B.T.AddType("pair", "pair", {Upper, Lower});
+    const int32_t Tri = B.T.AddType("tri", "tri", {Upper});
+    B.Form.Level.Owners[1] = 9;
+
+    for (int32_t Type : {int32_t(1), Pair, Tri}) {
+        B.Form.Fishkas.clear();
+        const int32_t Held = B.T.AddPiece(Type, 8, 8, false);
+        std::vector<uint32_t> Want(B.Form.Level.Cells.size(), 0);
+        for (size_t c = 0; c < Want.size(); ++c) {
+            const TVertex V = B.Form.CellVertices(int(c))[0];
+            const TVertex P = B.Form.FishkaTypeOf(Type).Polygons[0].Vertices[0];
+            B.Form.Fishkas[0].X = V.X - P.X;
+            B.Form.Fishkas[0].Y = V.Y - P.Y;
+            TVertex Snapped;
+            std::vector<int> Cells;
+            if (B.Form.Level.Owners[c] == -1 && B.Form.CanPutOnLevel(Held, Snapped, Cells))
+                for (int Covered : Cells) Want[size_t(Covered)] = 1;
+        }
+        B.Form.Fishkas[0].X = B.Form.Fishkas[0].Y = 700;
+        B.Form.DrawPromptSurface(Held);
+        for (size_t c = 0; c < Want.size(); ++c) {
+            const TVertex A = B.Form.CellAnchor(int(c));
+            const int Shape = B.Form.Fishes[size_t(B.Form.Level.Cells[c])].Shape;
+            const int Inset = Shape == 3 ? Cell - 5 : 5;
+            EXPECT_EQ(
+                Pixel(B.Form, "PuzzleSurfaceGray", A.X - OriginX + Inset, A.Y - OriginY + Inset),
+                Want[c] ? PaleRed : Red)
+                << B.Form.FishkaTypes[size_t(Type)].Name << " cell " << c;
+        }
+        EXPECT_EQ(B.Form.Fishkas[0].X, 700);
+    }
+}
