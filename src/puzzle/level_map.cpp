@@ -97,7 +97,7 @@ void TDDForm::UpdateAccessibleLevels() {
 // rejected), so the placement ends there and the game goes on with fewer gold cards.
 void TDDForm::PlaceGoldRocks() {
     const int32_t N = int32_t(Game.Cards.size());
-    if (N < 2) return;
+    if (N < 2 || Game.MapWidth == 0) return;
     for (int g = 0; g < Game.GoldRocks; ++g) {
         bool Placed = false;
         for (int Draw = 0; Draw < GoldCardDraws && !Placed; ++Draw) {
