@@ -132,7 +132,7 @@ int32_t TDDForm::ComputeGameTotals() {
 }
 
 void TDDForm::DrawLevelCards(uint8_t Mode, const std::string& Target) {
-    const bool Stacked = InterfaceWindowStacked();
+    const bool Stacked = !Interface.WindowStack.empty();
     for (size_t i = 0; i < Game.Cards.size(); ++i) {
         const TLevelCard& C = Game.Cards[i];
         const bool Open = Contains(Game.Accessible, int32_t(i));

@@ -17,9 +17,6 @@ void TDDForm::ShowPlayButton(const std::string&, bool) {}
 // Starts the effect type "CardCursor" as "CardCursor" and centres it at (X, Y).
 void TDDForm::StartCardCursor(int32_t, int32_t) {}
 
-// The interface's window stack is not empty.
-bool TDDForm::InterfaceWindowStacked() const { return false; }
-
 // The board anew, then the level's background picture (a level that names none has none).
 void TDDForm::LoadBoardPictures() {
     SurfEngine.DeleteSurface("PuzzleSurface");
@@ -46,3 +43,8 @@ void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
             H = std::max<int32_t>(H, T.Polygons[size_t(p)].Vertices[size_t(k)].Y + 1);
         }
 }
+
+// The slide of a moved piece is an engine effect named "Move", made with the sprites.
+void TDDForm::SlidePiece(int32_t, TPoint, TPoint, int32_t, int32_t) {}
+
+void TDDForm::SwitchOffEffects(const std::string&) {}

@@ -208,4 +208,11 @@ TEST(LevelMap, HoverModeDrawsOnlyTheOpenCardUnderTheCursorLit) {
     // Mode 0 draws the hovered card unlit.
     M.Form.DrawLevelCards(0, "Map");
     EXPECT_EQ(M.At(85, 5), Open);
+
+    // A window over the map: no card is hovered.
+    M.Form.SurfEngine.DeleteSurface("Map");
+    Paint(M.Form, "Map", 320, 60, 0, false);
+    M.Form.Interface.WindowStack = {0};
+    M.Form.DrawLevelCards(1, "Map");
+    EXPECT_EQ(M.At(85, 5), 0u);
 }
