@@ -158,6 +158,21 @@ public:
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
+    // Board pictures.
+    int32_t BoardOriginX = 0, BoardOriginY = 0;  // where the frame draws the board
+    void DrawBoardSurface();
+    // The board with the cells where the held piece could go drawn with the prompt tiles.
+    void DrawPromptSurface(int32_t Fishka);
+    void DrawStateBackground();
+
+    // Level map progress.
+    void UpdateAccessibleLevels();
+    void PlaceGoldRocks();
+    // 1 when every card is passed, else -1.
+    int32_t ComputeGameTotals();
+    // Mode 255 draws every card, any other mode only the hovered one (1 lit).
+    void DrawLevelCards(uint8_t Mode, const std::string& Target);
+
     // Move history. A take records its entry before the piece leaves the board, and the
     // put or drop completes it from where the piece then lies.
     void RecordTake(int32_t Fishka);
@@ -183,6 +198,7 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
     // The "Move" effect: a moved piece's picture slides from one place to another.
     void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
     // Sets every live effect of a name to state 0.
