@@ -4,16 +4,25 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "archive/errors.h"
+#include "archive/png_morf.h"
 #include "check.h"
 
 namespace {
 
-// The shipped archive holds some pictures as packed pairs, which the game converts into
-// a working copy at its first start. Once that conversion (TPNGMorf) is built, it runs
-// here on a copy in a scratch folder and the checks below read the converted archive, as
-// the game does; until then they read the shipped one.
-std::string ArchiveAsTheGameReadsIt(const std::string& Shipped) { return Shipped; }
+// The shipped archive holds some pictures as packed pairs, which the game joins into a
+// working copy at its first start: the checks after the names read such a copy, as the
+// game does. It goes into a scratch folder that is removed afterwards.
+std::filesystem::path ConvertToWorkingCopy(const std::string& Shipped) {
+    const std::filesystem::path Folder =
+        std::filesystem::temp_directory_path() / ("quillora-check-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    const std::filesystem::path Copy = Folder / std::filesystem::path(Shipped).filename();
+    TPNGMorf(90).MorphFile(Shipped, Copy.string());
+    return Copy;
+}
 
 void LoadTables(TChecker& C) {
     C.Form.LoadTilingTables();
@@ -33,7 +42,6 @@ struct TPass {
 
 // In order: later passes use what earlier ones read (the tables, the decoded pictures).
 const TPass Passes[] = {
-    {"member names", false, CheckMemberNames},
     {"tables", false, LoadTables},
     {"level map", false, [](TChecker& C) { C.Form.LoadLevelMap("levels.dat"); }},
     {"base names", false, CollectBaseNames},
@@ -54,10 +62,16 @@ int main(int argc, char** argv) {
     }
     TChecker C;
     C.ArchiveName = std::filesystem::path(argv[1]).filename().string();
+    std::filesystem::path Copy;
     try {
-        C.Form.LevelFolder = std::make_unique<TFileFolder>(ArchiveAsTheGameReadsIt(argv[1]));
+        C.Form.LevelFolder = std::make_unique<TFileFolder>(argv[1]);
+        // Names are checked as shipped: a plain "PNG" member there would be split.
+        CheckMemberNames(C);
+        Copy = ConvertToWorkingCopy(argv[1]);
+        C.Form.LevelFolder = std::make_unique<TFileFolder>(Copy.string());
     } catch (const Exception& E) {
         C.Report.Fail(argv[1], E.what());
+        if (!Copy.empty()) std::filesystem::remove_all(Copy.parent_path());
         return 1;
     }
     if (C.Form.LevelFolder->Dir().empty()) {
@@ -79,6 +93,7 @@ int main(int argc, char** argv) {
             C.Report.Fail(C.ArchiveName, std::string("levels: ") + E.what());
         }
     }
+    std::filesystem::remove_all(Copy.parent_path());
     if (C.Report.Failures() > 0) {
         std::fprintf(stderr, "%s: %d faults\n", C.ArchiveName.c_str(), C.Report.Failures());
         return 1;
