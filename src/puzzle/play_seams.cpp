@@ -4,13 +4,26 @@
 
 #include "shell/dd_form.h"
 
-void TDDForm::StartPieceEffect(const std::string&, const std::string&, int32_t, int32_t) {}
+void TDDForm::StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
+                               int32_t Fishka2) {
+    StartEffect(Type, Name, Fishka1, Fishka2);
+}
 
-void TDDForm::LightRulePanelLine(int) {}
+// Only the effect just added is moved: a type that made several leaves the others where
+// they started.
+void TDDForm::LightRulePanelLine(int Rule) {
+    const TPoint Line = RulePanelLine(Rule);
+    SurfEngine.SetEffectPos(int32_t(SurfEngine.Effects.size()) - 1, Line.X, Line.Y, 0, 0);
+}
 
-void TDDForm::FadeOutEffects(const std::string&, int) {}
+// The panel's origin and pitch come with the interface description.
+TPoint TDDForm::RulePanelLine(int) const { return {0, 0}; }
 
-void TDDForm::ClearLiveEffects() {}
+void TDDForm::FadeOutEffects(const std::string& Name, int Ticks) {
+    SurfEngine.FadeOutEffects(Name, Ticks);
+}
+
+void TDDForm::ClearLiveEffects() { SurfEngine.Effects.clear(); }
 
 void TDDForm::ShowPlayButton(const std::string&, bool) {}
 
