@@ -1,5 +1,5 @@
-// Where play reaches the drawing engine and the interface. They are built elsewhere;
-// until they are joined here these do nothing (or measure what play needs).
+// Where play reaches the drawing engine and the interface. The effects are joined; the
+// rest do nothing until their parts are (or measure what play needs).
 #include <algorithm>
 
 #include "shell/dd_form.h"
