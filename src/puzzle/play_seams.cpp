@@ -63,7 +63,18 @@ void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
         }
 }
 
-// The slide of a moved piece is an engine effect named "Move", made with the sprites.
-void TDDForm::SlidePiece(int32_t, TPoint, TPoint, int32_t, int32_t) {}
+// The slide of a moved piece: its own picture travels from one place to the other.
+void TDDForm::SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay) {
+    const int32_t I = SurfEngine.AddEffect(FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Image,
+                                           Ticks, 255, 255, -1, Fishka, Delay);
+    SurfEngine.SetEffectPos(I, From.X, From.Y, 0, 0);
+    SurfEngine.SetEffectMotion(I, To.X - From.X, To.Y - From.Y, 0, 0, 0, Ticks, 0);
+    SurfEngine.SetEffectFrames(I, 1, -1);
+    SurfEngine.SetEffectModes(I, tcline, mtline);
+    SurfEngine.Effects[size_t(I)].Name = "Move";
+}
 
-void TDDForm::SwitchOffEffects(const std::string&) {}
+void TDDForm::SwitchOffEffects(const std::string& Name) {
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.Name == Name) E.State = esdead;
+}

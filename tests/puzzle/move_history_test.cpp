@@ -368,3 +368,25 @@ TEST(MoveHistory, SlideLastsATickPerHundredPixelsRoundedToEven) {
                           Case{-350, 0, 5}, Case{120, 160, 3}})
         EXPECT_EQ(TDDForm::SlideLifetime(C.DX, C.DY), C.Ticks) << C.DX << "," << C.DY;
 }
+
+TEST(MoveHistory, UndoSlidesThePieceBackWithItsOwnPicture) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(2, 1);
+    T.AddStandardTypes();
+    const int32_t P = T.AddPiece(0, 6, 4, false);
+    const TPoint Field = PlaceOf(Form, P);
+    MovePiece(Form, P, GridX(0), GridY(0));
+    const TPoint Board = PlaceOf(Form, P);
+    Form.Undo();
+    ASSERT_EQ(Form.SurfEngine.Effects.size(), 1u);
+    const TEffect& E = Form.SurfEngine.Effects[0];
+    EXPECT_EQ(E.Name, "Move");
+    EXPECT_EQ(E.SurfName, Form.FishkaTypeOf(Form.Fishkas[size_t(P)].Type).Image);
+    EXPECT_EQ(E.FishkaUnderEffect, P);
+    EXPECT_EQ(E.ShiftX, Board.X);
+    EXPECT_EQ(E.ShiftY, Board.Y);
+    EXPECT_EQ(E.ToX, Field.X - Board.X);
+    EXPECT_EQ(E.ToY, Field.Y - Board.Y);
+    EXPECT_EQ(E.TimeToLive, TDDForm::SlideLifetime(Field.X - Board.X, Field.Y - Board.Y));
+}
