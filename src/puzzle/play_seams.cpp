@@ -1,10 +1,14 @@
 // Where play reaches the drawing engine and the interface. They are built elsewhere;
 // until they are joined here these do nothing (or measure what play needs).
 #include <algorithm>
+#include <string>
 
 #include "shell/dd_form.h"
 
-void TDDForm::StartPieceEffect(const std::string&, const std::string&, int32_t, int32_t) {}
+void TDDForm::StartPieceEffect(const std::string& Type, const std::string&, int32_t Fishka1,
+                               int32_t) {
+    LogSeam(Type + " " + std::to_string(Fishka1));
+}
 
 void TDDForm::LightRulePanelLine(int) {}
 
@@ -12,7 +16,7 @@ void TDDForm::FadeOutEffects(const std::string&, int) {}
 
 void TDDForm::ClearLiveEffects() {}
 
-void TDDForm::ShowPlayButton(const std::string&, bool) {}
+void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) { PlayButtonShown[Name] = Shown; }
 
 void TDDForm::LoadBoardPictures() {}
 
@@ -30,4 +34,21 @@ void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
 // The slide of a moved piece is an engine effect named "Move", made with the sprites.
 void TDDForm::SlidePiece(int32_t, TPoint, TPoint, int32_t, int32_t) {}
 
-void TDDForm::SwitchOffEffects(const std::string&) {}
+void TDDForm::SwitchOffEffects(const std::string& Name) { LogSeam("off all " + Name); }
+
+void TDDForm::SwitchOffFirstEffect(const std::string& Name) { LogSeam("off " + Name); }
+
+void TDDForm::DrawHeldPrompt(int32_t Fishka) { LogSeam("prompt " + std::to_string(Fishka)); }
+
+void TDDForm::FollowPieceEffects() {}
+
+void TDDForm::ControlsMouseDown() {}
+
+void TDDForm::ControlsMouseMove() {}
+
+// The log keeps only the latest calls: bonus pulses start effects all through a level.
+void TDDForm::LogSeam(const std::string& What) {
+    constexpr size_t Kept = 256;
+    if (SeamLog.size() >= Kept) SeamLog.erase(SeamLog.begin());
+    SeamLog.push_back(What);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/surf_engine.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
@@ -166,6 +168,23 @@ public:
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
+    // Piece input: the mouse road of a piece while a level is played. Every handler reads
+    // the cursor from MouseX, MouseY, which only a mouse move changes.
+    int32_t MouseX = 200;
+    int32_t MouseY = 200;
+    uint8_t MouseIsDown = 0;
+    std::string HintHelpName;
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, int PosX, int PosY,
+                        bool& Handled);
+    // The hint picture for a piece type, by the zones 1 to 3 it allows.
+    std::string HintHelpNameOf(int32_t Type) const;
+    // What play last asked of the effects, the board prompt and the play buttons that are
+    // not joined yet, newest last (bounded); tests read it.
+    std::vector<std::string> SeamLog;
+    std::map<std::string, bool> PlayButtonShown;
+
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -183,6 +202,19 @@ private:
     void SwitchOffEffects(const std::string& Name);
     // After a history step: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Piece input steps.
+    void HoldAtCenter(int32_t Fishka);
+    void TakeFishka(int32_t Fishka);
+    void PutHeldFishka();
+    void TurnHeldFishka(int32_t Type);
+    void HoverFishkaAtCursor();
+    // Seams of piece input: the board prompt, the effects and the controls.
+    void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
+    void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
+    void FollowPieceEffects();  // live effects follow their pieces or the cursor
+    void ControlsMouseDown();   // pressed state and scroll-track clicks of the controls
+    void ControlsMouseMove();   // control hover and hints, list rows, map status text
+    void LogSeam(const std::string& What);
 
 public:
     // Saved games.
