@@ -110,13 +110,20 @@ void TDDForm::HoverFishkaAtCursor() {
     HoverFishka = P;
 }
 
+// A level start or a loaded game replaces the pieces without touching the hold or the
+// hover; an index past the new pieces names none, and no effect may be started on it.
+void TDDForm::ForgetVanishedPieces() {
+    const int32_t Count = int32_t(Fishkas.size());
+    if (HeldFishka >= Count) HeldFishka = -1;
+    if (HoverFishka >= Count) HoverFishka = -1;
+}
+
 void TDDForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
     MouseIsDown = 1;
     ControlsMouseDown();
     if (Game.State != PlayingState) return;
     SwitchOffEffects(HoverEffect);
-    // A hold that outlived its pieces (a new level, a loaded game) holds nothing.
-    if (HeldFishka >= int32_t(Fishkas.size())) HeldFishka = -1;
+    ForgetVanishedPieces();
     if (Button == mbLeft) {
         if (HeldFishka >= 0) {
             PutHeldFishka();
@@ -134,7 +141,7 @@ void TDDForm::FormMouseMove(TObject*, TShiftState, int X, int Y) {
     MouseX = X;
     MouseY = Y;
     if (Game.State == PlayingState) {
-        if (HeldFishka >= int32_t(Fishkas.size())) HeldFishka = -1;
+        ForgetVanishedPieces();
         if (HeldFishka >= 0) HoldAtCenter(HeldFishka);
         FollowPieceEffects();
         if (HeldFishka < 0) HoverFishkaAtCursor();
@@ -144,7 +151,8 @@ void TDDForm::FormMouseMove(TObject*, TShiftState, int X, int Y) {
 
 // Away from the player turns back along the chain, towards the player forward.
 void TDDForm::FormMouseWheel(TObject*, TShiftState, int WheelDelta, int, int, bool&) {
-    if (HeldFishka < 0 || HeldFishka >= int32_t(Fishkas.size())) return;
+    ForgetVanishedPieces();
+    if (HeldFishka < 0) return;
     const TFishkaType& T = FishkaTypeOf(Fishkas[size_t(HeldFishka)].Type);
     TurnHeldFishka(WheelDelta > 0 ? FindPrevRotation(T.Name) : FindFishkaType(T.NextName));
 }

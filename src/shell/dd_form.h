@@ -208,6 +208,7 @@ private:
     void PutHeldFishka();
     void TurnHeldFishka(int32_t Type);
     void HoverFishkaAtCursor();
+    void ForgetVanishedPieces();
     // Seams of piece input: the board prompt, the effects and the controls.
     void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name

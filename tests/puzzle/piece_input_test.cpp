@@ -311,3 +311,176 @@ TEST(PieceInput, TheHintPictureNamesTheZonesOfThePiece) {
     }
     EXPECT_EQ(Form.HintHelpNameOf(-1), "HintHelp3");
 }
+
+namespace {
+
+// A level of three squares and two triangles, with the square and a triangle chain that
+// turns between the two halves of a square.
+struct TSmallLevel {
+    TDDForm Form;
+    TTestTiling T{Form};
+    TMouse Mouse{Form};
+    std::vector<TPoint> CellPlace;
+    int32_t Square = 0, UpperLeft = 0, LowerRight = 0;
+
+    TSmallLevel() {
+        for (int C = 0; C < 3; ++C) T.AddCell(C, 0, 1);
+        for (int C = 0; C < 2; ++C) T.AddCell(C, 1, 2);
+        for (int c = 0; c < 5; ++c) CellPlace.push_back({GridX(c % 3), GridY(c / 3)});
+        Square = T.AddType("sq", "sq", {TTestTiling::Square(0, 0)});
+        UpperLeft = T.AddType("tl", "br", {Triangle(2)});
+        LowerRight = T.AddType("br", "tl", {Triangle(3)});
+        Form.Level = TLevel{};
+        AddMember(Form, "small.lev",
+                  "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
+                  "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
+                  "[bonusrules] 0 0\n");
+        Form.Game.Cards = {TLevelCard{}};
+        Form.Game.Cards[0].FileName = "small.lev";
+        Form.Game.CurrentLevel = 0;
+        Form.StartLevel();
+        Form.Game.State = 2;
+    }
+
+    bool IsTriangle(int32_t P) const { return Form.Fishkas[size_t(P)].Type != Square; }
+    bool Loose(int32_t P) const { return Form.Fishkas[size_t(P)].State == -1; }
+
+    // The first loose piece of the square or the triangle family.
+    int32_t LoosePiece(bool Triangle) const {
+        for (size_t p = 0; p < Form.Fishkas.size(); ++p)
+            if (Loose(int32_t(p)) && IsTriangle(int32_t(p)) == Triangle) return int32_t(p);
+        return -1;
+    }
+
+    // Takes the piece, turns it by the wheel until it fits the cell, and puts it a few
+    // pixels off the cell, where it snaps.
+    void PutOn(int32_t P, int Cell) {
+        Mouse.Take(P);
+        ASSERT_EQ(Form.HeldFishka, P);
+        if (Cell >= 3 && Form.Fishkas[size_t(P)].Type == LowerRight) Mouse.Wheel(-120);
+        Mouse.HoldAt(CellPlace[size_t(Cell)].X + 4, CellPlace[size_t(Cell)].Y - 3);
+        Mouse.Down(mbLeft);
+        ASSERT_EQ(Form.HeldFishka, -1);
+        EXPECT_EQ(Form.Level.Owners[size_t(Cell)], P);
+        EXPECT_EQ(Mouse.PlaceOf(P), CellPlace[size_t(Cell)]);
+    }
+
+    // Moves the held piece over the field until it lies free there, and drops it.
+    void DropOnField() {
+        for (int Y = 250; Y < 540; Y += 8)
+            for (int X = 250; X < 540; X += 8) {
+                Mouse.HoldAt(X, Y);
+                if (Form.LooseFishkaFits(Form.HeldFishka)) {
+                    Mouse.Down(mbLeft);
+                    return;
+                }
+            }
+        FAIL() << "no free place on the field";
+    }
+
+    bool Shown(const std::string& Button) const {
+        const auto It = Form.PlayButtonShown.find(Button);
+        return It != Form.PlayButtonShown.end() && It->second;
+    }
+};
+
+}  // namespace
+
+TEST(PieceInput, ASmallLevelIsPlayedFromItsStartToAFullBoard) {
+    TSmallLevel L;
+    TDDForm& Form = L.Form;
+    ASSERT_EQ(Form.Fishkas.size(), 5u);
+    EXPECT_FALSE(L.Shown("FinishLevel"));
+    const int32_t S1 = L.LoosePiece(false), T1 = L.LoosePiece(true);
+    ASSERT_GE(S1, 0);
+    ASSERT_GE(T1, 0);
+
+    L.Mouse.PointAt(S1);
+    EXPECT_EQ(Form.HoverFishka, S1);
+    EXPECT_EQ(Form.HintHelpName, "HintHelp1");
+
+    // A square: refused over the status rectangle, then put on the first cell.
+    L.Mouse.Take(S1);
+    L.Mouse.HoldAt(630, 300);
+    L.Mouse.Down(mbLeft);
+    EXPECT_EQ(Form.HeldFishka, S1);
+    L.Mouse.HoldAt(GridX(0) + 4, GridY(0) - 3);
+    L.Mouse.Down(mbLeft);
+    EXPECT_EQ(Form.Level.Owners[0], S1);
+    EXPECT_FALSE(L.Shown("FinishLevel"));
+
+    // A triangle, turned both ways by the right button, on its cell.
+    const TPoint T1Start = L.Mouse.PlaceOf(T1);
+    L.Mouse.Take(T1);
+    const int32_t Held = Form.Fishkas[size_t(T1)].Type;
+    L.Mouse.Down(mbRight);
+    EXPECT_NE(Form.Fishkas[size_t(T1)].Type, Held);
+    L.Mouse.Down(mbRight, ssShift);
+    EXPECT_EQ(Form.Fishkas[size_t(T1)].Type, Held);
+    if (Held == L.LowerRight) L.Mouse.Down(mbRight);
+    L.Mouse.HoldAt(GridX(0) - 2, GridY(1) + 5);
+    L.Mouse.Down(mbLeft);
+    EXPECT_EQ(Form.Level.Owners[3], T1);
+    EXPECT_EQ(Form.Level.FragPoints, 10);
+
+    // Undo takes it back where it lay; redo puts it on again.
+    Form.Undo();
+    EXPECT_TRUE(L.Loose(T1));
+    EXPECT_EQ(L.Mouse.PlaceOf(T1), T1Start);
+    EXPECT_EQ(Form.Level.Owners[3], -1);
+    Form.Redo();
+    EXPECT_EQ(Form.Level.Owners[3], T1);
+
+    // Taken off the board and dropped on the field.
+    L.Mouse.Take(T1);
+    EXPECT_TRUE(L.Shown("FillUpButton"));
+    L.DropOnField();
+    EXPECT_EQ(Form.HeldFishka, -1);
+    EXPECT_TRUE(L.Loose(T1));
+    EXPECT_EQ(Form.MoveHistory.back().OnLevelAfter, 0);
+
+    // A second square; the strip takes both off as one group, and one undo puts them back.
+    const int32_t S2 = L.LoosePiece(false);
+    L.PutOn(S2, 1);
+    Form.Strip();
+    EXPECT_EQ(Form.Level.Owners, TIntegers(5, -1));
+    Form.Undo();
+    EXPECT_EQ(Form.Level.Owners[0], S1);
+    EXPECT_EQ(Form.Level.Owners[1], S2);
+
+    // The fill-up finishes the board; undone, the board is finished by hand.
+    ASSERT_TRUE(Form.CanFillUp());
+    Form.FillUp();
+    EXPECT_TRUE(Form.IsLevelFilled());
+    EXPECT_TRUE(L.Shown("FinishLevel"));
+    EXPECT_FALSE(L.Shown("FillUpButton"));
+    Form.Undo();
+    EXPECT_FALSE(Form.IsLevelFilled());
+    EXPECT_FALSE(L.Shown("FinishLevel"));
+    for (int Cell = 2; Cell < 5; ++Cell) {
+        SCOPED_TRACE(Cell);
+        ASSERT_EQ(Form.Level.Owners[size_t(Cell)], -1);
+        L.PutOn(L.LoosePiece(Cell >= 3), Cell);
+        EXPECT_EQ(L.Shown("FinishLevel"), Cell == 4);
+    }
+    EXPECT_TRUE(Form.IsLevelFilled());
+    EXPECT_EQ(Form.Level.FragPoints, 25);
+    EXPECT_EQ(Form.MoveCursor, int32_t(Form.MoveHistory.size()) - 1);
+}
+
+TEST(PieceInput, AHoldOrHoverLeftFromFormerPiecesNamesNone) {
+    TPlayFixture F;
+    TDDForm& Form = F.Form;
+    F.T.AddPiece(0, 6, 4, false);
+    Form.HoverFishka = 4;  // the last level had more pieces
+    F.Mouse.Move(50, 550);
+    EXPECT_EQ(Form.HoverFishka, -1);
+    EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka"}));
+
+    Form.HeldFishka = 3;
+    F.Mouse.Wheel(120);
+    F.Mouse.Down(mbLeft);
+    EXPECT_EQ(Form.HeldFishka, -1);
+    EXPECT_TRUE(Form.MoveHistory.empty());
+    EXPECT_EQ(F.Mouse.Log(), (TLog{"off all MouseOnFishka"}));
+}
