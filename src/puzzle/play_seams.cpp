@@ -18,12 +18,29 @@ void TDDForm::ClearLiveEffects() {}
 
 void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) { PlayButtonShown[Name] = Shown; }
 
-void TDDForm::LoadBoardPictures() {}
+// Starts the effect type "CardCursor" as "CardCursor" and centres it at (X, Y).
+void TDDForm::StartCardCursor(int32_t, int32_t) {}
 
-// The picture of a type spans its polygons from the piece position.
+// The board anew, then the level's background picture (a level that names none has none).
+void TDDForm::LoadBoardPictures() {
+    SurfEngine.DeleteSurface("PuzzleSurface");
+    DrawBoardSurface();
+    SurfEngine.DeleteSurface("background");
+    if (LevelFolder && !Level.Background.empty())
+        SurfEngine.LoadJPGSurface(*LevelFolder, "background", Level.Background);
+}
+
+// The size of the type's picture; a form without pictures (tests, tools) measures the
+// span of its polygons from the piece position instead.
 void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
     W = H = 0;
     const TFishkaType& T = FishkaTypeOf(Type);
+    const int i = SurfEngine.IndexOfSurface(T.Image);
+    if (i >= 0) {
+        W = SurfEngine.Surfaces[size_t(i)].Width;
+        H = SurfEngine.Surfaces[size_t(i)].Height;
+        return;
+    }
     for (int p = 0; p < T.Count; ++p)
         for (int k = 0; k < T.Polygons[size_t(p)].VertexCount && k < 4; ++k) {
             W = std::max<int32_t>(W, T.Polygons[size_t(p)].Vertices[size_t(k)].X + 1);

@@ -11,6 +11,9 @@
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
+
+
+#include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
 #include "platform/vcl/form.h"
@@ -19,6 +22,9 @@
 #include "puzzle/puzzle_types.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
+
+
+
 
 class TObject;
 
@@ -154,6 +160,21 @@ public:
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
+    // Board pictures.
+    int32_t BoardOriginX = 0, BoardOriginY = 0;  // where the frame draws the board
+    void DrawBoardSurface();
+    // The board with the cells where the held piece could go drawn with the prompt tiles.
+    void DrawPromptSurface(int32_t Fishka);
+    void DrawStateBackground();
+
+    // Level map progress.
+    void UpdateAccessibleLevels();
+    void PlaceGoldRocks();
+    // 1 when every card is passed, else -1.
+    int32_t ComputeGameTotals();
+    // Mode 255 draws every card, any other mode only the hovered one (1 lit).
+    void DrawLevelCards(uint8_t Mode, const std::string& Target);
+
     // Move history. A take records its entry before the piece leaves the board, and the
     // put or drop completes it from where the piece then lies.
     void RecordTake(int32_t Fishka);
@@ -196,6 +217,7 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
     // The "Move" effect: a moved piece's picture slides from one place to another.
     void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
     // Sets every live effect of a name to state 0.
@@ -281,4 +303,58 @@ private:
 public:
 
     // ---- Interface and effects (defined in interface/) ----
+    // Controls, windows and lists, read from "interface.dat".
+    TInterface Interface;
+    // Play-screen and level-map layout and texts read with the interface.
+    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic,
+        PosNextRankScores, StatusBarPos;
+    TPosRules PosRules;
+    uint32_t StatusBarTextColor = 0;
+    std::string MayClickOnPassedText, MayClickText, CannotClickText, CannotClickOnGoldText;
+    std::string FinishLevelMusic, FinishGameMusic;
+    // The last cursor position in client pixels, stored by every mouse move.
+    int32_t MouseX = 200;
+    int32_t MouseY = 200;
+
+    // Reads the member of GameFolder; errors name the member and the line.
+    void LoadInterface(const std::string& MemberName);
+    void ReadInterfaceLines(const std::string& Name, const std::vector<std::string>& Lines);
+    // Draws the interface onto the surface Target for the current game state.
+    void DrawInterface(const std::string& Target);
+
+    // Windows, tabs and the game state.
+    void SetGameState(uint8_t NewState);
+    // BackCount above 0 sets the window's BackWindows; -1 or 0 keep it.
+    void ShowInterfaceWindow(const std::string& Name, int8_t BackCount);
+    void CloseInterfaceWindow();
+    void SelectTab(const std::string& WindowName, const std::string& BookmarkName);
+
+    // Hint bubbles: Index is the control under the mouse, -1 for none.
+    void UpdateButtonHint(int32_t Index);
+    void ShowHintBubble(const std::string& SurfName, const std::string& Text, int32_t X, int32_t Y,
+                        int32_t TextX, int32_t TextY, int32_t TimeToLive, int32_t Delay,
+                        const std::string& InstanceName);
+    // Where the bubble of control Index goes on the screen: its left edge, and below both
+    // its bottom edge and the cursor.
+    TPoint HintBubblePlace(int32_t Index) const;
+
+    // The two play-screen buttons that come and go.
+    void ShowFillUpButton();
+    void HideFillUpButton();
+    void ShowFinishLevelButton();
+    void HideFinishLevelButton();
+
+private:
+    // Seams for the live effects, which are built with the effect sprites.
+    std::vector<THintBubbleView> LiveHintBubbles() const;  // live effects named "ButtonHint..."
+    void MoveHintBubble(int Effect, int32_t Y);             // a waiting bubble follows the cursor
+    void KillHintBubble(int Effect);                        // ends a bubble at once
+    void FadeOutHintBubble(int Effect, int Ticks);          // fades one bubble out
+    void AddHintBubbleEffect(const std::string& SurfName, const std::string& Text, int32_t X,
+                             int32_t Y, int32_t TextX, int32_t TextY, int32_t TimeToLive,
+                             int32_t Delay, const std::string& InstanceName);  // adds the sprite
+    void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
+    void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+
+public:
 };
