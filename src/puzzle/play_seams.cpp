@@ -16,7 +16,11 @@ void TDDForm::FadeOutEffects(const std::string&, int) {}
 
 void TDDForm::ClearLiveEffects() {}
 
-void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) { PlayButtonShown[Name] = Shown; }
+void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) {
+    PlayButtonShown[Name] = Shown;
+    if (Name == "FinishLevel") Shown ? ShowFinishLevelButton() : HideFinishLevelButton();
+    if (Name == "FillUpButton") Shown ? ShowFillUpButton() : HideFillUpButton();
+}
 
 // Starts the effect type "CardCursor" as "CardCursor" and centres it at (X, Y).
 void TDDForm::StartCardCursor(int32_t, int32_t) {}
@@ -55,7 +59,10 @@ void TDDForm::SwitchOffEffects(const std::string& Name) { LogSeam("off all " + N
 
 void TDDForm::SwitchOffFirstEffect(const std::string& Name) { LogSeam("off " + Name); }
 
-void TDDForm::DrawHeldPrompt(int32_t Fishka) { LogSeam("prompt " + std::to_string(Fishka)); }
+void TDDForm::DrawHeldPrompt(int32_t Fishka) {
+    LogSeam("prompt " + std::to_string(Fishka));
+    DrawPromptSurface(Fishka);
+}
 
 void TDDForm::FollowPieceEffects() {}
 

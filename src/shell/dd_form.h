@@ -190,9 +190,8 @@ public:
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
     // Piece input: the mouse road of a piece while a level is played. Every handler reads
-    // the cursor from MouseX, MouseY, which only a mouse move changes.
-    int32_t MouseX = 200;
-    int32_t MouseY = 200;
+    // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
+    // move changes.
     uint8_t MouseIsDown = 0;
     std::string HintHelpName;
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
