@@ -1,20 +1,31 @@
-// Where play reaches the drawing engine and the interface. They are built elsewhere;
-// until they are joined here these do nothing (or measure what play needs).
+// Where play reaches the drawing engine and the interface. The effects are joined; the
+// rest do nothing until their parts are (or measure what play needs).
 #include <algorithm>
 #include <string>
 
 #include "shell/dd_form.h"
 
-void TDDForm::StartPieceEffect(const std::string& Type, const std::string&, int32_t Fishka1,
-                               int32_t) {
+void TDDForm::StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
+                               int32_t Fishka2) {
     LogSeam(Type + " " + std::to_string(Fishka1));
+    StartEffect(Type, Name, Fishka1, Fishka2);
 }
 
-void TDDForm::LightRulePanelLine(int) {}
+// Only the effect just added is moved: a type that made several leaves the others where
+// they started.
+void TDDForm::LightRulePanelLine(int Rule) {
+    const TPoint Line = RulePanelLine(Rule);
+    SurfEngine.SetEffectPos(int32_t(SurfEngine.Effects.size()) - 1, Line.X, Line.Y, 0, 0);
+}
 
-void TDDForm::FadeOutEffects(const std::string&, int) {}
+// The panel's origin and pitch come with the interface description.
+TPoint TDDForm::RulePanelLine(int) const { return {0, 0}; }
 
-void TDDForm::ClearLiveEffects() {}
+void TDDForm::FadeOutEffects(const std::string& Name, int Ticks) {
+    SurfEngine.FadeOutEffects(Name, Ticks);
+}
+
+void TDDForm::ClearLiveEffects() { SurfEngine.Effects.clear(); }
 
 void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) {
     PlayButtonShown[Name] = Shown;
@@ -55,16 +66,43 @@ void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
 // The slide of a moved piece is an engine effect named "Move", made with the sprites.
 void TDDForm::SlidePiece(int32_t, TPoint, TPoint, int32_t, int32_t) {}
 
-void TDDForm::SwitchOffEffects(const std::string& Name) { LogSeam("off all " + Name); }
+void TDDForm::SwitchOffEffects(const std::string& Name) {
+    LogSeam("off all " + Name);
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.State != esdead && E.Name == Name) E.State = esdead;
+}
 
-void TDDForm::SwitchOffFirstEffect(const std::string& Name) { LogSeam("off " + Name); }
+void TDDForm::SwitchOffFirstEffect(const std::string& Name) {
+    LogSeam("off " + Name);
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.State != esdead && E.Name == Name) {
+            E.State = esdead;
+            return;
+        }
+}
 
 void TDDForm::DrawHeldPrompt(int32_t Fishka) {
     LogSeam("prompt " + std::to_string(Fishka));
     DrawPromptSurface(Fishka);
 }
 
-void TDDForm::FollowPieceEffects() {}
+// An effect linked to a piece that is not one of the level's follows nothing.
+void TDDForm::FollowPieceEffects() {
+    for (TEffect& E : SurfEngine.Effects) {
+        if (E.State == esdead) continue;
+        if (E.Follow == 3) {
+            E.ShiftX = MouseX;
+            E.ShiftY = MouseY;
+            continue;
+        }
+        const int32_t P = E.FishkaUnderEffect;
+        if ((E.Follow != 1 && E.Follow != 2) || P < 0 || P >= int32_t(Fishkas.size())) continue;
+        TPoint Center;
+        if (E.Follow == 2) GetFishkaCenter(P, Center);
+        E.ShiftX = Fishkas[size_t(P)].X + Center.X;
+        E.ShiftY = Fishkas[size_t(P)].Y + Center.Y;
+    }
+}
 
 void TDDForm::ControlsMouseDown() {}
 

@@ -11,8 +11,7 @@
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
-
-
+#include "interface/effect_types.h"
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
@@ -356,4 +355,19 @@ private:
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
 
 public:
+    // Effect types
+    std::vector<TEffectType> EffectTypes;
+    // Appends the types of that text member of the game archive.
+    void LoadEffectTypes(const std::string& Member);
+    // Appends the types of those lines; Name goes into the error texts.
+    void ReadEffectTypeLines(const std::string& Name, const std::vector<std::string>& Lines);
+    // Starts every type of that name; the pieces are indexes into Fishkas, -1 for none.
+    void StartEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
+                     int32_t Fishka2);
+    // Where the line of a rule lies on the side panel.
+    TPoint RulePanelLine(int Rule) const;
+    // Points the engine's effects at the pieces, the random generator and the settings;
+    // done as the form is made, so every form, a test's too, has live effects that work.
+    bool JoinEffects();
+    bool EffectsJoined = JoinEffects();
 };

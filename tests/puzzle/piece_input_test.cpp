@@ -484,3 +484,36 @@ TEST(PieceInput, AHoldOrHoverLeftFromFormerPiecesNamesNone) {
     EXPECT_TRUE(Form.MoveHistory.empty());
     EXPECT_EQ(F.Mouse.Log(), (TLog{"off all MouseOnFishka"}));
 }
+
+TEST(PieceInput, LiveEffectsFollowTheirPiecesOrTheCursorAndHoverOffEndsTheOldest) {
+    TPlayFixture F;
+    TDDForm& Form = F.Form;
+    const int32_t H = F.T.AddPiece(1, 6, 4, false);  // domh, centre (48, 24)
+    F.Mouse.Take(H);
+    auto Live = [](const char* Name, uint8_t Follow, int32_t Fishka) {
+        TEffect E;
+        E.Name = Name;
+        E.State = esvisible;
+        E.Follow = Follow;
+        E.FishkaUnderEffect = Fishka;
+        E.ShiftX = E.ShiftY = -7;
+        return E;
+    };
+    Form.SurfEngine.Effects = {Live("a", 1, H), Live("b", 2, H), Live("c", 3, -1), Live("d", 1, 9),
+                               Live("e", 0, H)};
+    F.Mouse.Move(300, 320);
+    const TPoint Expected[] = {{252, 296}, {300, 320}, {300, 320}, {-7, -7}, {-7, -7}};
+    for (size_t e = 0; e < 5; ++e)
+        EXPECT_EQ((TPoint{Form.SurfEngine.Effects[e].ShiftX, Form.SurfEngine.Effects[e].ShiftY}),
+                  Expected[e]);
+
+    F.Mouse.Down(mbLeft);  // dropped: no piece held now
+    Form.SurfEngine.Effects = {Live("MouseOnFishka", 0, -1), Live("MouseOnFishka", 0, -1),
+                               Live("MouseOnFishka", 0, -1)};
+    Form.SurfEngine.Effects[0].State = esdead;
+    F.Mouse.Move(50, 550);
+    EXPECT_EQ(Form.SurfEngine.Effects[1].State, esdead);
+    EXPECT_EQ(Form.SurfEngine.Effects[2].State, esvisible);
+    F.Mouse.Down(mbRight);
+    EXPECT_EQ(Form.SurfEngine.Effects[2].State, esdead);
+}
