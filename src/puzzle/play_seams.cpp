@@ -1,5 +1,5 @@
-// Where play reaches the drawing engine and the interface. The effects are joined; the
-// rest do nothing until their parts are (or measure what play needs).
+// Where play reaches the drawing engine and the interface. The effects, the board prompt
+// and the play buttons are joined; the rest do nothing until their parts are.
 #include <algorithm>
 #include <string>
 

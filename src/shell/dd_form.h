@@ -199,8 +199,8 @@ public:
                         bool& Handled);
     // The hint picture for a piece type, by the zones 1 to 3 it allows.
     std::string HintHelpNameOf(int32_t Type) const;
-    // What play last asked of the effects, the board prompt and the play buttons that are
-    // not joined yet, newest last (bounded); tests read it.
+    // What play last asked of the effects, the board prompt and the play buttons, newest
+    // last (bounded); tests read it, as a fixture form has no effect types or controls.
     std::vector<std::string> SeamLog;
     std::map<std::string, bool> PlayButtonShown;
 
