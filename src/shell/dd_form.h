@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/file_folder.h"
@@ -15,6 +16,7 @@
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
@@ -322,6 +324,37 @@ private:
                              int32_t Delay, const std::string& InstanceName);  // adds the sprite
     void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+
+public:
+    // Pointer input and hover: clicks, hover and keys on the controls and lists.
+    std::string SavedBlockText;      // a text block's text before FillNameWord changed it
+    bool FullScreenChanged = false;  // CBFullScreen toggled while the options are open
+    bool ShowHowToPlay = false;      // the next card pick opens the help on how to play
+    uint8_t MouseIsDown = 0;         // set at every mouse-down, cleared at mouse-up
+    // Any button's release: card pick, lists, then the first control hit and its command.
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Typed characters go into the focused edit field.
+    void FormKeyPress(TObject* Sender, char& Key);
+    // Every word "%name" of the text block Block becomes Name in double quotes.
+    void FillNameWord(int32_t Block, const std::string& Name);
+    // The control side of the mouse-move, mouse-down and key-down handlers.
+    void ControlsMouseMove();
+    void ControlsMouseDown();
+    void ControlsKeyDown(uint16_t Key);
+    // The command bound to a control name; true when it ended the click.
+    using TCommand = bool (TDDForm::*)();
+    bool RunControlCommand(const std::string& Name);
+
+private:
+    static const std::unordered_map<std::string, TCommand>& CommandTable();
+    // The cursor in the coordinates of the current window's contents.
+    TPoint ControlPoint() const;
+    void PickLevelCard(int X, int Y);
+    void ClickLists(TPoint P);
+    void ApplyControlKind(TGButton& B);
+    void ApplyVolumeRadio(const std::string& Name);
+    void SetHoverRow(TList& L, TPoint P);
+    void PressListKey(TList& L, uint16_t Key);
 
 public:
 };
