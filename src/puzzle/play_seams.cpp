@@ -113,10 +113,6 @@ void TDDForm::FollowPieceEffects() {
     }
 }
 
-void TDDForm::ControlsMouseDown() {}
-
-void TDDForm::ControlsMouseMove() {}
-
 // The log keeps only the latest calls: bonus pulses start effects all through a level.
 void TDDForm::LogSeam(const std::string& What) {
     constexpr size_t Kept = 256;

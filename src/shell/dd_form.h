@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/file_folder.h"
@@ -188,7 +189,6 @@ public:
     // Piece input: the mouse road of a piece while a level is played. Every handler reads
     // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
     // move changes.
-    uint8_t MouseIsDown = 0;
     std::string HintHelpName;
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -229,8 +229,6 @@ private:
     void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
     void FollowPieceEffects();  // live effects follow their pieces or the cursor
-    void ControlsMouseDown();   // pressed state and scroll-track clicks of the controls
-    void ControlsMouseMove();   // control hover and hints, list rows, map status text
     void LogSeam(const std::string& What);
 
 public:
@@ -382,4 +380,35 @@ public:
     void ReadLanguageLines(const std::vector<std::string>& Lines);
     static bool ValidLangCode(const std::string& Code);
 
+    // Pointer input and hover: clicks, hover and keys on the controls and lists.
+    std::string SavedBlockText;      // a text block's text before FillNameWord changed it
+    bool FullScreenChanged = false;  // CBFullScreen toggled while the options are open
+    bool ShowHowToPlay = false;      // the next card pick opens the help on how to play
+    uint8_t MouseIsDown = 0;         // set at every mouse-down, cleared at mouse-up
+    // Any button's release: card pick, lists, then the first control hit and its command.
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Typed characters go into the focused edit field.
+    void FormKeyPress(TObject* Sender, char& Key);
+    // Every word "%name" of the text block Block becomes Name in double quotes.
+    void FillNameWord(int32_t Block, const std::string& Name);
+    // The control side of the mouse-move, mouse-down and key-down handlers.
+    void ControlsMouseMove();
+    void ControlsMouseDown();
+    void ControlsKeyDown(uint16_t Key);
+    // The command bound to a control name; true when it ended the click.
+    using TCommand = bool (TDDForm::*)();
+    bool RunControlCommand(const std::string& Name);
+
+private:
+    static const std::unordered_map<std::string, TCommand>& CommandTable();
+    // The cursor in the coordinates of the current window's contents.
+    TPoint ControlPoint() const;
+    void PickLevelCard(int X, int Y);
+    void ClickLists(TPoint P);
+    void ApplyControlKind(TGButton& B);
+    void ApplyVolumeRadio(const std::string& Name);
+    void SetHoverRow(TList& L, TPoint P);
+    void PressListKey(TList& L, uint16_t Key);
+
+public:
 };
