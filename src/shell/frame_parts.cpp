@@ -4,22 +4,14 @@
 
 bool CutToFrame(int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t FrameWidth,
                 int32_t FrameHeight, TRect& Src, TPoint& At) {
-    Src = {0, 0, Width - 1, Height - 1};
-    At = {X, Y};
-    if (X < 0) {
-        Src.Left = -X;
-        At.X = 0;
-    }
-    if (Y < 0) {
-        Src.Top = -Y;
-        At.Y = 0;
-    }
-    // Measured in 64 bits: a position near the integer limits must not wrap into view.
-    Src.Right = static_cast<int32_t>(
-        std::min<int64_t>(Src.Right, int64_t(FrameWidth) - 1 - int64_t(X)));
-    Src.Bottom = static_cast<int32_t>(
-        std::min<int64_t>(Src.Bottom, int64_t(FrameHeight) - 1 - int64_t(Y)));
-    return Src.Left <= Src.Right && Src.Top <= Src.Bottom;
+    // Measured in 64 bits and held to the picture: no position can wrap into view.
+    const int64_t Left = std::clamp<int64_t>(-int64_t(X), 0, Width);
+    const int64_t Top = std::clamp<int64_t>(-int64_t(Y), 0, Height);
+    const int64_t Right = std::clamp<int64_t>(int64_t(FrameWidth) - 1 - X, -1, Width - 1);
+    const int64_t Bottom = std::clamp<int64_t>(int64_t(FrameHeight) - 1 - Y, -1, Height - 1);
+    Src = {int32_t(Left), int32_t(Top), int32_t(Right), int32_t(Bottom)};
+    At = {X < 0 ? 0 : X, Y < 0 ? 0 : Y};
+    return Left <= Right && Top <= Bottom;
 }
 
 std::string FPSText(uint8_t Rate) {
