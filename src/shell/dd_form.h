@@ -18,8 +18,8 @@
 #include "platform/vcl/progress_form.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
-#include "shell/frame_parts.h"
 #include "shell/frame_pacer.h"
+#include "shell/frame_parts.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
 
@@ -135,26 +135,26 @@ private:
 
     // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
     // until its piece is joined here.
-    void BindInputEvents();                                // key and mouse handlers
-    void ReadLanguageCode();                               // the registry's language
-    void SetUpLanguages();                                 // the language files
-    void LoadEffectTypeList(const std::string& Name);      // "EffectsType.dat"
-    void LoadInterfaceFile(const std::string& Name);       // "interface.dat"
-    TProgressBar* LoadingBarLayout();                      // the interface's loading bar
-    void ComposeStateBackground();                         // "GameStateBackground"
-    void OpenStartWindow(const std::string& Name);         // a window, its own back count
+    void BindInputEvents();                            // key and mouse handlers
+    void ReadLanguageCode();                           // the registry's language
+    void SetUpLanguages();                             // the language files
+    void LoadEffectTypeList(const std::string& Name);  // "EffectsType.dat"
+    void LoadInterfaceFile(const std::string& Name);   // "interface.dat"
+    TProgressBar* LoadingBarLayout();                  // the interface's loading bar
+    void ComposeStateBackground();                     // "GameStateBackground"
+    void OpenStartWindow(const std::string& Name);     // a window, its own back count
     void StartNamedEffect(const std::string& Type, const std::string& Name);  // no pieces
-    void UpdateLiveEffects();                              // one tick of every effect
-    void DrawLiveEffects();                                // onto "MemorySurface"
-    void DrawInterfaceOnFrame();                           // controls of the open windows
-    void DrawCardUnderCursor();                            // the lit level card
-    void RedrawBoardPictures();                            // prompt and board after a switch
-    bool WindowStackEmpty() const;                         // no window open
-    TPoint BoardOrigin() const;                            // where the board picture goes
-    TPoint CursorPoint() const;                            // the last mouse position
-    std::string HoverHintPicture() const;                  // the hint for the hovered piece
-    TPanelLayout PanelLayout() const;                      // the side panel's positions
-    void ShowFullScreenCheck(bool Checked);                // "CBFullScreen"
+    void UpdateLiveEffects();                // one tick of every effect
+    void DrawLiveEffects();                  // onto "MemorySurface"
+    void DrawInterfaceOnFrame();             // controls of the open windows
+    void DrawCardUnderCursor();              // the lit level card
+    void RedrawBoardPictures();              // prompt and board after a switch
+    bool WindowStackEmpty() const;           // no window open
+    TPoint BoardOrigin() const;              // where the board picture goes
+    TPoint CursorPoint() const;              // the last mouse position
+    std::string HoverHintPicture() const;    // the hint for the hovered piece
+    TPanelLayout PanelLayout() const;        // the side panel's positions
+    void ShowFullScreenCheck(bool Checked);  // "CBFullScreen"
 
 public:
     // ---- Puzzle play and progress (defined in puzzle/) ----
@@ -260,14 +260,13 @@ public:
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
-
 private:
     // Seams for the engine and the interface, which are built elsewhere.
     void StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
                           int32_t Fishka2);  // starts a named effect on pieces
-    void LightRulePanelLine(int Rule);         // moves the just-started lighting to rule's line
-    void FadeOutEffects(const std::string& Name, int Ticks);  // fades live effects of a name
-    void ClearLiveEffects();                                  // empties the live effects
+    void LightRulePanelLine(int Rule);       // moves the just-started lighting to rule's line
+    void FadeOutEffects(const std::string& Name, int Ticks);   // fades live effects of a name
+    void ClearLiveEffects();                                   // empties the live effects
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
@@ -340,6 +339,5 @@ private:
     void ShowHighScoreScroll(const std::string& Name, bool Shown);  // state 1 or -1
 
 public:
-
     // ---- Interface and effects (defined in interface/) ----
 };

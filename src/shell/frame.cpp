@@ -62,8 +62,8 @@ void TDDForm::RenderFrame() {
 // The board picture first (its black is see-through), then every piece not held or moving.
 void TDDForm::DrawPieces() {
     const TPoint Origin = BoardOrigin();
-    SurfEngine.BltSurface(HeldFishka != -1 ? "PuzzleSurfaceGray" : "PuzzleSurface", Frame,
-                          Origin.X, Origin.Y, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    SurfEngine.BltSurface(HeldFishka != -1 ? "PuzzleSurfaceGray" : "PuzzleSurface", Frame, Origin.X,
+                          Origin.Y, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     for (size_t i = 0; i < Fishkas.size(); ++i) {
         const TFishka& F = Fishkas[i];
         if (F.UnderEffect != 0 || int32_t(i) == HeldFishka) continue;
@@ -102,8 +102,8 @@ void TDDForm::DrawScores() {
     if (Level.Rang < 4) Number(Level.Rangs[Level.Rang], P.NextRankScores, 0, 0);
     Number(Game.TotalScore, P.TotalScores, TotalScoreTint, 1);
     Number(Level.Rang, P.RankNum, 0, 0);
-    SurfEngine.DrawAlpha("rank" + std::to_string(Level.Rang), Frame, P.RankPic.X, P.RankPic.Y,
-                         255, nullptr, 0, 0);
+    SurfEngine.DrawAlpha("rank" + std::to_string(Level.Rang), Frame, P.RankPic.X, P.RankPic.Y, 255,
+                         nullptr, 0, 0);
 }
 
 void TDDForm::DrawHeldPiece() {

@@ -79,8 +79,8 @@ void TDDForm::OpenArchives() {
         };
         Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "game\\GameFF.zxc") + "\" Dest=\"" +
                       GameCopy + "\"");
-        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "levels\\TriSqrFF.zxc") +
-                      "\" Dest=\"" + LevelCopy + "\"");
+        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "levels\\TriSqrFF.zxc") + "\" Dest=\"" +
+                      LevelCopy + "\"");
         if (Form2) Form2->Show();
         try {
             Morf.Execute();

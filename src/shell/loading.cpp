@@ -19,8 +19,8 @@ void TDDForm::RunGame() {
     Application.OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     Application.OnDeactivate = [this](TObject* Sender) { AppDeactivate(Sender); };
     Application.OnActivate = [this](TObject* Sender) { AppActivate(Sender); };
-    Bass.BASS_SetGlobalVolumes(VolumeOf(Settings.MusicVolumeIdx),
-                               VolumeOf(Settings.SoundVolumeIdx), 0);
+    Bass.BASS_SetGlobalVolumes(VolumeOf(Settings.MusicVolumeIdx), VolumeOf(Settings.SoundVolumeIdx),
+                               0);
     LoadLevelMap("levels.dat");
     LoadEffectTypeList("EffectsType.dat");
     if (!SetUpDisplay() || !LoadBaseSurfaces()) {

@@ -1,8 +1,9 @@
+#include "shell/frame_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "shell/frame_parts.h"
 #include "shell/frame_pacer.h"
 
 namespace {
@@ -44,9 +45,9 @@ TEST(FrameCut, EveryEdgeOfTheFrameCutsThePicture) {
 
 TEST(FrameCut, FrameRateLineKeepsTwoSignificantDigits) {
     const std::pair<uint8_t, const char*> Cases[] = {
-        {0, "FPS: 0 "},        {7, "FPS: 7 "},         {60, "FPS: 60 "},
-        {99, "FPS: 99 "},      {100, "FPS: 1E02 "},    {120, "FPS: 1.2E02 "},
-        {125, "FPS: 1.3E02 "}, {199, "FPS: 2E02 "},    {255, "FPS: 2.6E02 "},
+        {0, "FPS: 0 "},        {7, "FPS: 7 "},      {60, "FPS: 60 "},
+        {99, "FPS: 99 "},      {100, "FPS: 1E02 "}, {120, "FPS: 1.2E02 "},
+        {125, "FPS: 1.3E02 "}, {199, "FPS: 2E02 "}, {255, "FPS: 2.6E02 "},
     };
     for (const auto& [Rate, Text] : Cases) EXPECT_EQ(FPSText(Rate), Text) << int(Rate);
 }

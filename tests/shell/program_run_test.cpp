@@ -124,7 +124,8 @@ TEST_F(ProgramRun, AFailedStartOrLoadEndsWithItsText) {
         {"damaged working copy",
          [](ProgramFolderTest& T) {
              fs::create_directories(T.Temp.Path / "temp");
-             fs::copy_file(T.Temp.Path / "game" / "GameFF.zxc", T.Temp.Path / "temp" / "GameFF.zxc");
+             fs::copy_file(T.Temp.Path / "game" / "GameFF.zxc",
+                           T.Temp.Path / "temp" / "GameFF.zxc");
              WriteFile(T.Temp.File("temp/TriSqrFF.zxc"), std::string(300, 'x'));
          },
          "Cannot load file (wrong file name)", false},
