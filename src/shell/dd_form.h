@@ -260,13 +260,14 @@ public:
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
+
 private:
     // Seams for the engine and the interface, which are built elsewhere.
     void StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
                           int32_t Fishka2);  // starts a named effect on pieces
-    void LightRulePanelLine(int Rule);       // moves the just-started lighting to rule's line
-    void FadeOutEffects(const std::string& Name, int Ticks);   // fades live effects of a name
-    void ClearLiveEffects();                                   // empties the live effects
+    void LightRulePanelLine(int Rule);         // moves the just-started lighting to rule's line
+    void FadeOutEffects(const std::string& Name, int Ticks);  // fades live effects of a name
+    void ClearLiveEffects();                                  // empties the live effects
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
@@ -339,5 +340,6 @@ private:
     void ShowHighScoreScroll(const std::string& Name, bool Shown);  // state 1 or -1
 
 public:
+
     // ---- Interface and effects (defined in interface/) ----
 };
