@@ -2,6 +2,7 @@
 # folder registers its staging folder and the files (or stamp) that say it changed:
 #   set_property(GLOBAL APPEND PROPERTY QUILLORA_<GAME|LEVELS>_STAGE_DIRS <dir>)
 #   set_property(GLOBAL APPEND PROPERTY QUILLORA_<GAME|LEVELS>_STAGE_DEPENDS <files>)
+# Pictures staged as "name.PNG" ship as packed pairs, joined again at the first start.
 # A working copy made from an older archive is removed, or the game would keep running
 # the old data: it never converts a copy that exists.
 function(quillora_archive kind member)
@@ -14,7 +15,7 @@ function(quillora_archive kind member)
   get_filename_component(name ${member} NAME)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND $<TARGET_FILE:quillora_pack> ${out} ${dirs}
+    COMMAND $<TARGET_FILE:quillora_pack> --pairs ${out} ${dirs}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${QUILLORA_PROGRAM_DIR}/temp/${name}
     DEPENDS quillora_pack ${deps}
     COMMENT "Packing ${member}"

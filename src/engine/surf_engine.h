@@ -11,7 +11,10 @@
 #include "platform/ddraw/ddraw.h"
 
 class TFileFolder;
+class TRandom;
+struct TFishka;
 struct TImageRows;
+struct TSettings;
 
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
@@ -31,6 +34,73 @@ struct TSurfFont {
     std::string Name;
     TIntegers Bounds;
     int32_t Height = 0;
+};
+
+// ---- Effects ----
+// Motion modes of an effect.
+inline constexpr uint8_t mtline = 0;
+inline constexpr uint8_t mtellipse = 1;  // stands still
+inline constexpr uint8_t mtround = 2;
+inline constexpr uint8_t mtspark = 3;
+// Opacity modes.
+inline constexpr uint8_t tcline = 0;
+inline constexpr uint8_t tcsinus = 1;
+// Effect states.
+inline constexpr uint8_t esdead = 0;
+inline constexpr uint8_t esvisible = 1;
+inline constexpr uint8_t esinvisible = 2;
+
+// One sprite over the game, live or as a template of an effect type. Times are game ticks,
+// opacities and tint weights 0 to 255, angles radians.
+struct TEffect {
+    std::string Name;
+    int32_t WaitBeforStart = 0;  // ticks drawn still, before anything advances
+    uint8_t State = esdead;
+    std::string SurfName;
+    double TransBegin = 0;
+    double TransEnd = 0;
+    double TransStep = 0;
+    double CurrentTrans = 0;
+    int32_t TimeToLive = 0;       // -1 endless
+    int32_t TimeTransChange = 0;  // ticks left of the ramp, or the period of the wave
+    int32_t TimeToMove = 0;       // ticks left of a line (-1 endless), or one turn's period
+    int32_t ShiftX = 0;
+    int32_t ShiftY = 0;
+    double X = 0;
+    double Y = 0;
+    double RotateAngle = 0;
+    double DX = 0;
+    double DY = 0;
+    int32_t ToX = 0;
+    int32_t ToY = 0;
+    uint8_t MoveType = mtline;
+    uint8_t TransChange = tcline;
+    uint8_t FramesNumber = 0;
+    int32_t TimeFrameChange = 0;
+    int32_t CurrentFrameTime = 0;
+    uint8_t CurrentFrame = 0;  // 1-based
+    int32_t EllipseCounter = 0;
+    int32_t TransCounter = 0;
+    int32_t A = 0;
+    int32_t B = 0;
+    double StartAngle = 0;
+    int8_t Direction = 0;
+    double GravityX = 0;
+    double GravityY = 0;
+    uint32_t Color = 0;  // 0x00BBGGRR
+    double TrackBegin = 0;
+    double TrackEnd = 0;
+    double CurrentTrack = 0;
+    int32_t TimeTrackChange = 0;  // below 1: no tint pulse
+    int32_t TrackCounter = 0;
+    int32_t FishkaUnderEffect = 0;  // the linked piece, -1 none
+    uint8_t Follow = 0;
+    std::string PlaySound;
+    std::string Text;
+    std::string TextFont;
+    int32_t TextX = 0;
+    int32_t TextY = 0;
+    uint32_t TextColor = 0;
 };
 
 // The drawing engine: every picture, every font and the software blend that composes frames.
@@ -88,9 +158,56 @@ public:
     // Rebuilds every surface after the device was set up again.
     void ReinitSurfaces();
 
+    // ---- Effects ----
+    // The live effects in order of creation, which is also the drawing order. An index holds
+    // only until the next removal.
+    std::vector<TEffect> Effects;
+    // What the effects reach outside the engine; the form points these at its members. With
+    // none: no piece is flagged, the defaults are not random, the screen is 800 x 600.
+    std::vector<TFishka>* EffectPieces = nullptr;
+    TRandom* EffectRandom = nullptr;
+    const TSettings* EffectSettings = nullptr;
+
+    // Appends a running effect and returns its index.
+    int32_t AddEffect(const std::string& SurfName, int32_t TimeToLive, double TransBegin,
+                      double TransEnd, int32_t TimeTransChange, int32_t Fishka, int32_t Delay);
+    // Setters do nothing for an index outside Effects.
+    void SetEffectPos(int32_t Index, int32_t ShiftX, int32_t ShiftY, double X, double Y);
+    // Also resets the offset to (0, 0).
+    void SetEffectMotion(int32_t Index, int32_t ToX, int32_t ToY, int32_t A, int32_t B,
+                         int8_t Direction, int32_t Steps, double RotateAngle);
+    void SetEffectFrames(int32_t Index, uint8_t FramesNumber, int32_t TimeFrameChange);
+    void SetEffectPulse(int32_t Index, int32_t Period, double Low, double High, uint32_t Color);
+    void SetEffectModes(int32_t Index, uint8_t TransChange, uint8_t MoveType);
+    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX,
+                            double GravityY);
+    // Count effects evenly spaced on one ellipse, each with the same opacity wave.
+    void AddRingClones(const std::string& SurfName, const std::string& Name, int32_t Count,
+                       int32_t X, int32_t Y, int32_t A, int32_t B, int32_t Direction,
+                       double RotateAngle, int32_t TimeToLive, int32_t Period, int32_t Frames,
+                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh,
+                       int32_t WavePeriod, uint8_t Follow);
+    // A fan of Count sparks thrown around the vector's direction, falling.
+    void AddSparkClones(const std::string& SurfName, const std::string& Name, int32_t Count,
+                        int32_t VecX, int32_t VecY, double Spread, int32_t X, int32_t Y,
+                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin,
+                        uint8_t TransEnd, int32_t Ramp, uint8_t Follow);
+    // One game tick of every effect; the dead are removed and linked pieces flagged.
+    void UpdateEffects();
+    // Every visible effect onto "MemorySurface".
+    void DrawEffects();
+    void DeleteEffect(int32_t Index);
+    // Every live effect of that name fades out linearly over Ticks ticks and then dies.
+    void FadeOutEffects(const std::string& Name, int32_t Ticks);
+    // The same for one effect; nothing for an index outside Effects.
+    void FadeOutEffect(int32_t Index, int32_t Ticks);
+
     TDisplayDevice& Device;
 
 private:
+    void FlagPiece(int32_t Fishka, uint8_t Flag);
+    int EffectRandomBelow(int N);
+
     const TSurface* Find(const std::string& Name) const;
     void AdvanceProgress(int32_t Done, int32_t Total);
 };

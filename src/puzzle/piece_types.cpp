@@ -23,13 +23,38 @@ int SuffixesMadeFor(const std::string& Stem) {
     return VariantsPerType;
 }
 
+// Record i of R done: the bar's share of its maximum. A single record fills it at once.
+void AdvanceTypesBar(TSurfEngine& Engine, size_t i, size_t R) {
+    TProgressBar* Bar = Engine.ProgressBar;
+    if (!Bar) return;
+    const int32_t Before = Bar->Segments();
+    Bar->Value = R > 1 ? int32_t(int64_t(i) * Bar->MaxValue / int64_t(R - 1)) : Bar->MaxValue;
+    if (Bar->Segments() > Before) Engine.DrawProgress();
+}
+
+// The loading bar follows the expansion only while it runs, also when a picture is missing.
+struct TProgressOn {
+    bool& Flag;
+    explicit TProgressOn(bool& F) : Flag(F) { Flag = true; }
+    ~TProgressOn() { Flag = false; }
+    TProgressOn(const TProgressOn&) = delete;
+    TProgressOn& operator=(const TProgressOn&) = delete;
+};
+
 }  // namespace
 
+// The pictures come from the level archive; a form without one (tests, tools) expands the
+// types alone.
 void TDDForm::ExpandFishkaTypes() {
+    const TProgressOn Progress(Display.LoadingProgressOn);
+    SurfEngine.InitProgress(100);
+    SurfEngine.DrawProgress();
     FishkaTypes.assign(FishkaTypesOld.size() * VariantsPerType, TFishkaType{});
     size_t n = 0;
-    for (const TFishkaTypeOld& Old : FishkaTypesOld) {
-        const int Made = SuffixesMadeFor(DropLast(Old.Name, 1));
+    for (size_t i = 0; i < FishkaTypesOld.size(); ++i) {
+        const TFishkaTypeOld& Old = FishkaTypesOld[i];
+        const std::string Stem = DropLast(Old.Name, 1);
+        const int Made = SuffixesMadeFor(Stem);
         for (int j = 0; j < Made; ++j) {
             const std::string& Suffix = ZoneSuffixes[size_t(j)];
             TFishkaType& T = FishkaTypes[n];
@@ -42,7 +67,13 @@ void TDDForm::ExpandFishkaTypes() {
             T.Polygons = Old.Polygons;
             T.ZoneAllowed.fill(0);
             for (char Digit : Suffix) T.ZoneAllowed[size_t(Digit - '1')] = 1;
+            if (LevelFolder) {
+                SurfEngine.LoadPNGSurface(*LevelFolder, T.Image, T.Image);
+                if (Stem != "sqr")
+                    SurfEngine.LoadPNGSurface(*LevelFolder, T.RuleImage, T.RuleImage);
+            }
             ++n;
+            AdvanceTypesBar(SurfEngine, i, FishkaTypesOld.size());
         }
     }
 }

@@ -10,6 +10,10 @@
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
+
+
+#include "interface/effect_types.h"
+#include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
 #include "platform/vcl/application.h"
@@ -22,6 +26,9 @@
 #include "shell/frame_parts.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
+
+
+
 
 class TObject;
 
@@ -246,6 +253,21 @@ public:
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 
+    // Board pictures.
+    int32_t BoardOriginX = 0, BoardOriginY = 0;  // where the frame draws the board
+    void DrawBoardSurface();
+    // The board with the cells where the held piece could go drawn with the prompt tiles.
+    void DrawPromptSurface(int32_t Fishka);
+    void DrawStateBackground();
+
+    // Level map progress.
+    void UpdateAccessibleLevels();
+    void PlaceGoldRocks();
+    // 1 when every card is passed, else -1.
+    int32_t ComputeGameTotals();
+    // Mode 255 draws every card, any other mode only the hovered one (1 lit).
+    void DrawLevelCards(uint8_t Mode, const std::string& Target);
+
     // Move history. A take records its entry before the piece leaves the board, and the
     // put or drop completes it from where the piece then lies.
     void RecordTake(int32_t Fishka);
@@ -271,6 +293,7 @@ private:
     void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
+    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
     // The "Move" effect: a moved piece's picture slides from one place to another.
     void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
     // Sets every live effect of a name to state 0.
@@ -342,4 +365,74 @@ private:
 public:
 
     // ---- Interface and effects (defined in interface/) ----
+    // Controls, windows and lists, read from "interface.dat".
+    TInterface Interface;
+    // Play-screen and level-map layout and texts read with the interface.
+    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic,
+        PosNextRankScores, StatusBarPos;
+    TPosRules PosRules;
+    uint32_t StatusBarTextColor = 0;
+    std::string MayClickOnPassedText, MayClickText, CannotClickText, CannotClickOnGoldText;
+    std::string FinishLevelMusic, FinishGameMusic;
+    // The last cursor position in client pixels, stored by every mouse move.
+    int32_t MouseX = 200;
+    int32_t MouseY = 200;
+
+    // Reads the member of GameFolder; errors name the member and the line.
+    void LoadInterface(const std::string& MemberName);
+    void ReadInterfaceLines(const std::string& Name, const std::vector<std::string>& Lines);
+    // Draws the interface onto the surface Target for the current game state.
+    void DrawInterface(const std::string& Target);
+
+    // Windows, tabs and the game state.
+    void SetGameState(uint8_t NewState);
+    // BackCount above 0 sets the window's BackWindows; -1 or 0 keep it.
+    void ShowInterfaceWindow(const std::string& Name, int8_t BackCount);
+    void CloseInterfaceWindow();
+    void SelectTab(const std::string& WindowName, const std::string& BookmarkName);
+
+    // Hint bubbles: Index is the control under the mouse, -1 for none.
+    void UpdateButtonHint(int32_t Index);
+    void ShowHintBubble(const std::string& SurfName, const std::string& Text, int32_t X, int32_t Y,
+                        int32_t TextX, int32_t TextY, int32_t TimeToLive, int32_t Delay,
+                        const std::string& InstanceName);
+    // Where the bubble of control Index goes on the screen: its left edge, and below both
+    // its bottom edge and the cursor.
+    TPoint HintBubblePlace(int32_t Index) const;
+
+    // The two play-screen buttons that come and go.
+    void ShowFillUpButton();
+    void HideFillUpButton();
+    void ShowFinishLevelButton();
+    void HideFinishLevelButton();
+
+private:
+    // Seams for the live effects, which are built with the effect sprites.
+    std::vector<THintBubbleView> LiveHintBubbles() const;  // live effects named "ButtonHint..."
+    void MoveHintBubble(int Effect, int32_t Y);             // a waiting bubble follows the cursor
+    void KillHintBubble(int Effect);                        // ends a bubble at once
+    void FadeOutHintBubble(int Effect, int Ticks);          // fades one bubble out
+    void AddHintBubbleEffect(const std::string& SurfName, const std::string& Text, int32_t X,
+                             int32_t Y, int32_t TextX, int32_t TextY, int32_t TimeToLive,
+                             int32_t Delay, const std::string& InstanceName);  // adds the sprite
+    void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
+    void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+
+public:
+
+    // Effect types
+    std::vector<TEffectType> EffectTypes;
+    // Appends the types of that text member of the game archive.
+    void LoadEffectTypes(const std::string& Member);
+    // Appends the types of those lines; Name goes into the error texts.
+    void ReadEffectTypeLines(const std::string& Name, const std::vector<std::string>& Lines);
+    // Starts every type of that name; the pieces are indexes into Fishkas, -1 for none.
+    void StartEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
+                     int32_t Fishka2);
+    // Where the line of a rule lies on the side panel.
+    TPoint RulePanelLine(int Rule) const;
+    // Points the engine's effects at the pieces, the random generator and the settings;
+    // done as the form is made, so every form, a test's too, has live effects that work.
+    bool JoinEffects();
+    bool EffectsJoined = JoinEffects();
 };

@@ -24,14 +24,15 @@ struct Stage {
     std::set<std::string> names;  // lower case: members are found without regard to case
     std::vector<std::string> surfaces;
 
-    std::string Member(const std::string& name) {
+    // A picture shipped as a packed pair is staged as "name.PNG"; the packer splits it.
+    std::string Member(const std::string& name, bool pair = false) {
         std::string low;
         for (char ch : name) low += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (name.size() > 32 || name.find('.') != name.rfind('.') || !names.insert(low).second)
             throw std::runtime_error("bad or repeated member name " + name);
         std::string ext = name.substr(name.find('.') + 1);
-        if (ext == "PNG" || ext == "PnG")
-            throw std::runtime_error("member would be split: " + name);
+        if ((ext == "PNG") != pair || ext == "PnG" || (pair && name.size() > 31))
+            throw std::runtime_error("member would be split wrongly: " + name);
         return (dir / name).string();
     }
     void Bytes(const std::string& name, const std::vector<std::uint8_t>& b) {
@@ -45,6 +46,7 @@ struct Stage {
         if (!f) throw std::runtime_error("cannot write " + name);
     }
     void Png(const std::string& name, const Surface& s) { WritePng(s, Member(name)); }
+    void Pair(const std::string& base, const Surface& s) { WritePng(s, Member(base + ".PNG", true)); }
     // A picture the game finds through "surfaces.dat".
     void Listed(const std::string& surface, const std::string& member, const Surface& s) {
         if (member.ends_with(".jpg"))
@@ -63,7 +65,7 @@ void MakePieces(Stage& st) {
         for (int j = 0; j < static_cast<int>(suffixes.size()); ++j) {
             if (!StemHasSuffix(stem, j)) continue;
             std::vector<int> zones = SuffixZones(suffixes[j]);
-            st.Png(r.name + suffixes[j] + ".png", PiecePicture(r.Shape(), zones));
+            st.Pair(r.name + suffixes[j], PiecePicture(r.Shape(), zones));
             if (r.rot == 0 && stem != "sqr")
                 st.Png("_" + stem + suffixes[j] + ".png", RuleIcon(r.Shape(), zones));
         }
@@ -71,9 +73,8 @@ void MakePieces(Stage& st) {
     for (bool prompt : {false, true})
         for (int s = 1; s <= ShapeCount; ++s)
             for (int z = 1; z <= 3; ++z)
-                st.Png(
-                    "Frag" + std::to_string(s) + std::to_string(z) + (prompt ? "d" : "") + ".png",
-                    TilePicture(s, z, prompt));
+                st.Pair("Frag" + std::to_string(s) + std::to_string(z) + (prompt ? "d" : ""),
+                        TilePicture(s, z, prompt));
 }
 
 void MakeInterfacePictures(Stage& st, const MapSpec& map) {

@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr int Side = 48, Columns = 10, Rows = 7;
+
+// A 70-cell board of squares in three zones, with a few hundred other pictures in the
+// engine, as the game has, and a loose 6-cell piece (2 x 3) to be held.
+struct PromptScene {
+    TDDForm Form;
+    int32_t Held = 0;
+
+    PromptScene() {
+        Form.Display.DDObject = std::make_shared<IDirectDraw7>(nullptr, 32);
+        for (int k = 0; k < 300; ++k) Picture("Piece" + std::to_string(k), 8, 8);
+        for (int Zone = 1; Zone <= 3; ++Zone) {
+            Picture("Frag1" + std::to_string(Zone), Side, Side);
+            Picture("Frag1" + std::to_string(Zone) + "d", Side, Side);
+        }
+        Form.FragTypes = {{1, 1}};
+        for (int R = 0; R <= Rows; ++R)
+            for (int C = 0; C <= Columns; ++C)
+                Form.Points.push_back({int16_t(100 + C * Side), int16_t(50 + R * Side)});
+        auto P = [](int C, int R) { return uint16_t(R * (Columns + 1) + C); };
+        for (int R = 0; R < Rows; ++R)
+            for (int C = 0; C < Columns; ++C) {
+                Form.Fishes.push_back({1, 4, {P(C, R), P(C + 1, R), P(C + 1, R + 1), P(C, R + 1)}});
+                Form.Level.Cells.push_back(int32_t(Form.Fishes.size() - 1));
+                Form.Level.Owners.push_back(-1);
+                Form.Level.Zones.push_back(1 + C / 4);
+            }
+        Form.Level.MinX = 100;
+        Form.Level.MinY = 50;
+        Form.Level.MaxX = 100 + Columns * Side;
+        Form.Level.MaxY = 50 + Rows * Side;
+
+        TFishkaType T;
+        T.Name = T.NextName = "block1";
+        T.Count = 6;
+        for (int p = 0; p < 6; ++p) {
+            const int16_t X = int16_t((p % 2) * Side), Y = int16_t((p / 2) * Side);
+            TFishkaPolygon& Q = T.Polygons[size_t(p)];
+            Q.Shape = 1;
+            Q.AnchorX = X;
+            Q.AnchorY = Y;
+            Q.VertexCount = 4;
+            Q.Vertices = {{{X, Y},
+                           {int16_t(X + Side), Y},
+                           {int16_t(X + Side), int16_t(Y + Side)},
+                           {X, int16_t(Y + Side)}}};
+        }
+        T.ZoneAllowed[0] = T.ZoneAllowed[1] = 1;
+        Form.FishkaTypes.push_back(T);
+        Form.Fishkas.push_back({620, 400, 0, -1, 0});
+        // A few pieces already down leave holes in the board, as in play.
+        for (int Cell : {12, 13, 22, 23, 44, 45, 54, 55}) Form.Level.Owners[size_t(Cell)] = 1;
+    }
+
+    void Picture(const std::string& Name, int32_t W, int32_t H) {
+        TSurface S;
+        S.Name = Name;
+        S.Width = S.AlphaWidth = W;
+        S.Height = H;
+        S.Alpha.assign(size_t(W) * size_t(H), 200);
+        Form.SurfEngine.CreateSurface(Form.Display.DDObject, S.Surface, W, H);
+        Form.SurfEngine.AddSurface(std::move(S));
+    }
+};
+
+void BM_DrawPromptSurface(benchmark::State& State) {
+    PromptScene Scene;
+    for (auto _ : State) {
+        Scene.Form.DrawPromptSurface(Scene.Held);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawPromptSurface)->Unit(benchmark::kMicrosecond);
