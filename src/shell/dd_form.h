@@ -142,23 +142,9 @@ private:
 
     // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
     // until its piece is joined here.
-    void BindInputEvents();                            // key and mouse handlers
-    void ReadLanguageCode();                           // the registry's language
-    void SetUpLanguages();                             // the language files
-    void LoadEffectTypeList(const std::string& Name);  // "EffectsType.dat"
-    void LoadInterfaceFile(const std::string& Name);   // "interface.dat"
-    TProgressBar* LoadingBarLayout();                  // the interface's loading bar
-    void ComposeStateBackground();                     // "GameStateBackground"
-    void OpenStartWindow(const std::string& Name);     // a window, its own back count
-    void StartNamedEffect(const std::string& Type, const std::string& Name);  // no pieces
-    void UpdateLiveEffects();                // one tick of every effect
-    void DrawLiveEffects();                  // onto "MemorySurface"
-    void DrawInterfaceOnFrame();             // controls of the open windows
-    void DrawCardUnderCursor();              // the lit level card
-    void RedrawBoardPictures();              // prompt and board after a switch
-    bool WindowStackEmpty() const;           // no window open
-    TPoint BoardOrigin() const;              // where the board picture goes
-    TPoint CursorPoint() const;              // the last mouse position
+    void BindInputEvents();                  // key and mouse handlers
+    void ReadLanguageCode();                 // the registry's language
+    void SetUpLanguages();                   // the language files
     std::string HoverHintPicture() const;    // the hint for the hovered piece
     TPanelLayout PanelLayout() const;        // the side panel's positions
     void ShowFullScreenCheck(bool Checked);  // "CBFullScreen"

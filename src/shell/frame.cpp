@@ -19,24 +19,24 @@ void TDDForm::RenderFrame() {
     if (State <= 3) SurfEngine.BltSurface("GameStateBackground", Frame, 0, 0, DDBLTFAST_WAIT);
     switch (State) {
         case 0:
-            DrawInterfaceOnFrame();
-            if (WindowStackEmpty()) DrawLiveEffects();
+            DrawInterface(Frame);
+            if (Interface.WindowStack.empty()) SurfEngine.DrawEffects();
             DrawFPSLine();
             DrawCursor();
             break;
         case 1:
-            DrawInterfaceOnFrame();
-            DrawCardUnderCursor();
-            if (WindowStackEmpty()) DrawLiveEffects();
+            DrawInterface(Frame);
+            DrawLevelCards(1, Frame);
+            if (Interface.WindowStack.empty()) SurfEngine.DrawEffects();
             DrawCursor();
             DrawFPSLine();
             DrawStatusLine();
             break;
         case 2:
-            DrawInterfaceOnFrame();
+            DrawInterface(Frame);
             DrawPieces();
             DrawRulePanel();
-            DrawLiveEffects();
+            SurfEngine.DrawEffects();
             DrawFPSLine();
             DrawScores();
             DrawHeldPiece();
@@ -46,7 +46,7 @@ void TDDForm::RenderFrame() {
         case 3:
             DrawPieces();
             DrawRulePanel();
-            DrawInterfaceOnFrame();
+            DrawInterface(Frame);
             DrawHeldPiece();
             DrawFPSLine();
             DrawScores();
@@ -61,7 +61,7 @@ void TDDForm::RenderFrame() {
 
 // The board picture first (its black is see-through), then every piece not held or moving.
 void TDDForm::DrawPieces() {
-    const TPoint Origin = BoardOrigin();
+    const TPoint Origin{BoardOriginX, BoardOriginY};
     SurfEngine.BltSurface(HeldFishka != -1 ? "PuzzleSurfaceGray" : "PuzzleSurface", Frame, Origin.X,
                           Origin.Y, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     for (size_t i = 0; i < Fishkas.size(); ++i) {
@@ -117,7 +117,7 @@ void TDDForm::DrawHeldPiece() {
 // settings give them, and always at the frame's.
 void TDDForm::DrawCursor() {
     if (Settings.FullScreenMode != 1 || CursorWidth <= 0 || CursorHeight <= 0) return;
-    const TPoint At = CursorPoint();
+    const TPoint At{MouseX, MouseY};
     TRect Src;
     TPoint To;
     if (!CutToFrame(At.X, At.Y, CursorWidth, CursorHeight,
@@ -129,7 +129,7 @@ void TDDForm::DrawCursor() {
 
 void TDDForm::DrawHintPicture() {
     if (!Settings.ShowHintHelp || HoverFishka == -1) return;
-    const TPoint At = CursorPoint();
+    const TPoint At{MouseX, MouseY};
     DrawCut(HoverHintPicture(), At.X, At.Y + 24, FrameWidth, FrameHeight);
 }
 

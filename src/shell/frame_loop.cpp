@@ -41,19 +41,19 @@ void TDDForm::GameTick() {
     ++GameTicks;
     switch (Game.State) {
         case 0:
-            UpdateLiveEffects();
+            SurfEngine.UpdateEffects();
             if (StartMenuEffectTick == StartMenuEffectPeriod) {
-                StartNamedEffect("StartMenuEffect", "StartMenuEffect");
+                StartEffect("StartMenuEffect", "StartMenuEffect", -1, -1);
                 StartMenuEffectTick = 1;
             } else {
                 ++StartMenuEffectTick;
             }
             break;
         case 1:
-            UpdateLiveEffects();
+            SurfEngine.UpdateEffects();
             break;
         case 2: {
-            UpdateLiveEffects();
+            SurfEngine.UpdateEffects();
             UpdateBonusEffects();
             if (ShownFragPoints > Level.FragPoints)
                 ShownFragPoints = RoundEven(ShownFragPoints - FragPointsStep);
@@ -134,7 +134,8 @@ void TDDForm::ToggleFullScreen() {
         return;
     }
     SurfEngine.ReinitSurfaces();
-    RedrawBoardPictures();
-    ComposeStateBackground();
+    if (HeldFishka != -1) DrawPromptSurface(HeldFishka);
+    DrawBoardSurface();
+    DrawStateBackground();
     ShowFullScreenCheck(Settings.FullScreenMode == 1);
 }

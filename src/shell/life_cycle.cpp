@@ -30,7 +30,13 @@ void TDDForm::FormCreate(TObject* Sender) {
         Game.Accessible.clear();
         MoveHistory.clear();
         Display.LoadingProgressOn = false;
-        SurfEngine.ProgressBar = LoadingBarLayout();
+        Interface.CurrentWindow = -1;
+        Interface.ProgressBar.BarRect = {220, 220, 420, 230};
+        Interface.ProgressBar.SegmentSurf = "OneTimeProgress";
+        Interface.Buttons.clear();
+        Interface.WindowStack.clear();
+        EffectTypes.clear();
+        SurfEngine.ProgressBar = &Interface.ProgressBar;
 
         SoundOK = Bass.BASS_GetVersion() == BassVersion18;
         if (SoundOK && !Bass.BASS_Init(-1, 22050, 0, nullptr)) SoundOK = false;
@@ -140,6 +146,8 @@ void TDDForm::FormDestroy(TObject*) {
     Fishkas.clear();
     Game.Accessible.clear();
     MoveHistory.clear();
+    EffectTypes.clear();
+    Interface = TInterface{};
     SoundList.clear();
     Bass.BASS_Stop();
     Bass.BASS_Free();

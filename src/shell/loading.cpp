@@ -22,14 +22,14 @@ void TDDForm::RunGame() {
     Bass.BASS_SetGlobalVolumes(VolumeOf(Settings.MusicVolumeIdx), VolumeOf(Settings.SoundVolumeIdx),
                                0);
     LoadLevelMap("levels.dat");
-    LoadEffectTypeList("EffectsType.dat");
+    LoadEffectTypes("EffectsType.dat");
     if (!SetUpDisplay() || !LoadBaseSurfaces()) {
         DisplayFailed();
         return;
     }
     LoadTilingTables();
     SurfEngine.LoadFonts("fonts.dat");
-    LoadInterfaceFile("interface.dat");
+    LoadInterface("interface.dat");
     SetUpLanguages();
 
     Display.LoadingProgressOn = true;
@@ -47,9 +47,9 @@ void TDDForm::RunGame() {
     CursorWidth = Cursor < 0 ? 0 : SurfEngine.Surfaces[size_t(Cursor)].Width;
     CursorHeight = Cursor < 0 ? 0 : SurfEngine.Surfaces[size_t(Cursor)].Height;
 
-    ComposeStateBackground();
-    OpenStartWindow("StartMenuWindow");
-    StartNamedEffect("StartMenuEffect", "StartMenuEffect");
+    DrawStateBackground();
+    ShowInterfaceWindow("StartMenuWindow", -1);
+    StartEffect("StartMenuEffect", "StartMenuEffect", -1, -1);
     StartMenuEffectTick = 1;
     CurrentMusic = "ritm.it";
     FPSMark = GetTickCount();

@@ -8,36 +8,16 @@ void TDDForm::ReadLanguageCode() {}
 
 void TDDForm::SetUpLanguages() {}
 
-void TDDForm::LoadEffectTypeList(const std::string&) {}
-
-void TDDForm::LoadInterfaceFile(const std::string&) {}
-
-TProgressBar* TDDForm::LoadingBarLayout() { return nullptr; }
-
-void TDDForm::ComposeStateBackground() {}
-
-void TDDForm::OpenStartWindow(const std::string&) {}
-
-void TDDForm::StartNamedEffect(const std::string&, const std::string&) {}
-
-void TDDForm::UpdateLiveEffects() {}
-
-void TDDForm::DrawLiveEffects() {}
-
-void TDDForm::DrawInterfaceOnFrame() {}
-
-void TDDForm::DrawCardUnderCursor() {}
-
-void TDDForm::RedrawBoardPictures() {}
-
-bool TDDForm::WindowStackEmpty() const { return true; }
-
-TPoint TDDForm::BoardOrigin() const { return {0, 0}; }
-
-TPoint TDDForm::CursorPoint() const { return {200, 200}; }
-
 std::string TDDForm::HoverHintPicture() const { return {}; }
 
-TPanelLayout TDDForm::PanelLayout() const { return {}; }
+TPanelLayout TDDForm::PanelLayout() const {
+    return {PosRules.X,        PosRules.Y,        PosRules.DX,       PosRules.Step,
+            PosLevelScores,    PosNextRankScores, PosTotalScores,    PosCurrentRankNum,
+            PosCurrentRankPic, StatusBarPos,      StatusBarTextColor};
+}
 
-void TDDForm::ShowFullScreenCheck(bool) {}
+// The first control of that name shows the mode.
+void TDDForm::ShowFullScreenCheck(bool Checked) {
+    const int Index = Interface.IndexOfButton("CBFullScreen");
+    if (Index >= 0) Interface.Buttons[size_t(Index)].State = Checked ? 2 : 1;
+}

@@ -28,6 +28,15 @@ public:
         Form.SurfEngine.AddSurface(std::move(S));
     }
 
+    // The frame as it stands, to compare a later one with.
+    TSurface CopyOfFrame() {
+        TSurface Copy;
+        const TSurface& Frame = *SurfaceNamed(Form, "MemorySurface");
+        EXPECT_TRUE(Form.SurfEngine.CreateSurface(Form.Display.DDObject, Copy.Surface, 800, 600));
+        Copy.Surface->BltFast(0, 0, Frame.Surface, nullptr, 0);
+        return Copy;
+    }
+
     uint32_t FramePixel(int32_t X, int32_t Y) {
         return PixelOf(*SurfaceNamed(Form, "MemorySurface")->Surface, X, Y);
     }
@@ -46,28 +55,30 @@ TEST_F(LoadedGame, HeldPieceIsCutAtEveryEdgeOfTheFrame) {
     Form.FishkaTypes.resize(1);
     Form.FishkaTypes[0].Image = "TestPiece.png";
     Form.Game.State = 2;
+    Form.RenderFrame();
+    const TSurface Before = CopyOfFrame();
     Form.HeldFishka = 0;
     const uint32_t W = White(Form);
-    auto Mask = [&](uint32_t V) { return V & W; };
     struct Case {
         int32_t X, Y;
         TPoint In, Out;  // a frame pixel the piece covers, and one beside it it must not
     };
     const Case Cases[] = {
-        {-5, 100, {0, 100}, {15, 100}}, {790, 100, {799, 100}, {789, 105}},
-        {100, -4, {100, 0}, {100, 6}},  {100, 595, {100, 599}, {100, 594}},
+        {-5, 300, {0, 300}, {15, 300}}, {790, 300, {799, 300}, {789, 305}},
+        {400, -4, {400, 0}, {400, 6}},  {400, 595, {400, 599}, {400, 594}},
         {-15, 596, {4, 599}, {5, 599}}, {795, 596, {799, 599}, {794, 599}},
     };
     for (const Case& C : Cases) {
         Form.Fishkas = {TFishka{C.X, C.Y, 0, -1, 0}};
         Form.RenderFrame();
-        EXPECT_EQ(Mask(FramePixel(C.In.X, C.In.Y)), W) << C.X << "," << C.Y;
-        EXPECT_EQ(Mask(FramePixel(C.Out.X, C.Out.Y)), 0u) << C.X << "," << C.Y;
+        EXPECT_EQ(FramePixel(C.In.X, C.In.Y) & W, W) << C.X << "," << C.Y;
+        EXPECT_EQ(FramePixel(C.Out.X, C.Out.Y), PixelOf(*Before.Surface, C.Out.X, C.Out.Y))
+            << C.X << "," << C.Y;
     }
     // Moving with an effect, it is left to the effect.
-    Form.Fishkas = {TFishka{-5, 100, 0, -1, 1}};
+    Form.Fishkas = {TFishka{-5, 300, 0, -1, 1}};
     Form.RenderFrame();
-    EXPECT_EQ(Mask(FramePixel(0, 100)), 0u);
+    EXPECT_EQ(FramePixel(0, 300), PixelOf(*Before.Surface, 0, 300));
 }
 
 TEST_F(LoadedGame, RulePanelDrawsEveryRuleWithItsOwnFlag) {
@@ -76,29 +87,38 @@ TEST_F(LoadedGame, RulePanelDrawsEveryRuleWithItsOwnFlag) {
                                     Form.SurfEngine.Surfaces.back());
     Form.SurfEngine.Surfaces.front().Name = "UnderRule";  // found before the shipped one
     Form.Game.State = 2;
+    Form.PosRules = {300, 100, 40, 50};
+    Form.RenderFrame();
+    const TSurface Before = CopyOfFrame();
+    const TPoint Sixth{300 + 25, 100 + 5 * 50 + 5};
+    const uint32_t Bare = PixelOf(*Before.Surface, Sixth.X, Sixth.Y);
+
     Form.Level.Rules.assign(6, TBonusRule{-1, -1, 100, 1, "", 0});
     Form.Level.AdjacentRuleCount = 6;
     Form.RuleLit.assign(6, 1);
     Form.RenderFrame();
-    EXPECT_EQ(FramePixel(25, 5) & White(Form), 0u) << "every rule lit: no under-picture";
+    EXPECT_EQ(FramePixel(Sixth.X, Sixth.Y), Bare) << "every rule lit: no under-picture";
     Form.RuleLit[5] = 0;  // a sixth rule has a flag of its own
     Form.RenderFrame();
-    EXPECT_EQ(FramePixel(25, 5) & White(Form), White(Form));
+    EXPECT_EQ(FramePixel(Sixth.X, Sixth.Y) & White(Form), White(Form));
 
-    // Marks of the sixth rule: three at x 3, 23 and 43, one line below the caption.
+    // Marks of the sixth rule: three at x + 3, + 23 and + 43, one line below its caption.
     const TSurface* Mark = SurfaceNamed(Form, "RuleMark");
     ASSERT_TRUE(Mark);
+    auto ThirdMarkShows = [&] {
+        Form.RenderFrame();
+        for (int32_t Y = 0; Y < Mark->Height; ++Y)
+            for (int32_t X = 0; X < Mark->Width; ++X) {
+                const int32_t FX = 300 + 43 + X, FY = 100 + 5 * 50 + 20 + Y;
+                if (FramePixel(FX, FY) != PixelOf(*Before.Surface, FX, FY)) return true;
+            }
+        return false;
+    };
     Form.RuleLit.assign(6, 1);
     Form.Level.Rules[5].Count = 3;
-    Form.RenderFrame();
-    int Lit = 0;
-    for (int32_t Y = 20; Y < 20 + Mark->Height; ++Y)
-        Lit += FramePixel(43 + Mark->Width / 2, Y) != 0;
-    EXPECT_GT(Lit, 0);
+    EXPECT_TRUE(ThirdMarkShows());
     Form.Level.Rules[5].Count = 2;
-    Form.RenderFrame();
-    for (int32_t Y = 20; Y < 20 + Mark->Height; ++Y)
-        EXPECT_EQ(FramePixel(43 + Mark->Width / 2, Y), 0u) << Y;
+    EXPECT_FALSE(ThirdMarkShows());
 }
 
 TEST_F(LoadedGame, ShownPointsStepTowardTheLevelsAndSnapWhenClose) {

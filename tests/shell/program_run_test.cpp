@@ -52,8 +52,16 @@ TEST_F(ProgramRun, FirstStartConvertsLoadsAndReachesTheStartMenu) {
             ++Checked;
         }
     EXPECT_GT(Checked, 10);
-    EXPECT_EQ(PixelOf(*Frame->Surface, 10, 10), 0u);
-    EXPECT_EQ(PixelOf(*Frame->Surface, 799, 599), 0u);
+    const TSurface* Background = SurfaceNamed(Form, "GameStateBackground");
+    ASSERT_TRUE(Background);
+    int Composed = 0;
+    for (const TPoint P : {TPoint{0, 0}, TPoint{10, 10}, TPoint{400, 300}, TPoint{799, 599}}) {
+        EXPECT_EQ(PixelOf(*Form.Display.DDPrimary, P.X, P.Y), PixelOf(*Frame->Surface, P.X, P.Y));
+        Composed += PixelOf(*Background->Surface, P.X, P.Y) != 0;
+    }
+    EXPECT_GT(Composed, 0) << "the start menu's background";
+    EXPECT_EQ(Form.Interface.CurrentWindow, Form.Interface.IndexOfWindow("StartMenuWindow"));
+    EXPECT_FALSE(Form.SurfEngine.Effects.empty()) << "the start-menu effect runs";
 
     // Later activations never load the game again.
     const size_t Surfaces = Form.SurfEngine.Surfaces.size();
