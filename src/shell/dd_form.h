@@ -124,6 +124,7 @@ private:
     TRunPhase Phase = TRunPhase::Starting;
     bool GameLoaded = false;  // the loading sequence has run
     HWND_ WindowRecord;       // the window as the display device sees it
+    int32_t DesktopHeight = 0;
     HWND DisplayWindow();
     bool SetUpDisplay();
     void DisplayFailed();

@@ -23,6 +23,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         int32_t Width = 0, Height = 0;
         GetDesktopSize(Width, Height);
         Settings.DesktopWidth = Width;
+        DesktopHeight = Height;
 
         MoveCursor = -1;
         Game.CurrentLevel = -1;
@@ -55,6 +56,12 @@ void TDDForm::FormCreate(TObject* Sender) {
 
 void TDDForm::StyleWindow() {
     if (Settings.FullScreenMode == 1) {
+        // The window itself covers the desktop, so that it does even where no window
+        // manager makes it full screen.
+        if (Settings.DesktopWidth > 0 && DesktopHeight > 0) {
+            SetBounds(0, 0);
+            SetClientSize(Settings.DesktopWidth, DesktopHeight);
+        }
         SetBorderStyle(bsNone);
         SetBorderIcons(0);
         SetFormStyle(fsStayOnTop);

@@ -177,6 +177,7 @@ TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {
 TEST_F(LoadedGame, DisplaySwitchGoesWindowedAndBack) {
     ASSERT_GT(Form.Settings.DesktopWidth, 800);
     ASSERT_EQ(Form.Settings.FullScreenMode, 1);
+    EXPECT_EQ(Form.ClientWidth(), Form.Settings.DesktopWidth) << "the window covers the desktop";
     Form.ToggleFullScreen();
     EXPECT_EQ(Form.Settings.FullScreenMode, 0);
     EXPECT_NE(ReadFile(Temp.File("options.cfg")).find("FullScreenMode=0"), std::string::npos);
