@@ -140,6 +140,9 @@ private:
     void DrawStatusLine();
     // Cut to the frame, so nothing lands outside it whatever the position.
     void DrawCut(const std::string& Name, int32_t X, int32_t Y, int32_t FrameW, int32_t FrameH);
+    TPanelLayout PanelLayout() const;
+    // The options' check box shows the mode after a display switch.
+    void ShowFullScreenCheck(bool Checked);
 
     // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
     // until its piece is joined here.
@@ -147,8 +150,6 @@ private:
     void ReadLanguageCode();                 // the registry's language
     void SetUpLanguages();                   // the language files
     std::string HoverHintPicture() const;    // the hint for the hovered piece
-    TPanelLayout PanelLayout() const;        // the side panel's positions
-    void ShowFullScreenCheck(bool Checked);  // "CBFullScreen"
 
 public:
     // ---- Puzzle play and progress (defined in puzzle/) ----

@@ -153,3 +153,9 @@ void TDDForm::DrawCut(const std::string& Name, int32_t X, int32_t Y, int32_t Fra
     if (!CutToFrame(X, Y, Picture.Width, Picture.Height, FrameW, FrameH, Src, To)) return;
     SurfEngine.DrawAlpha(Name, Frame, To.X, To.Y, 255, &Src, 0, 0);
 }
+
+TPanelLayout TDDForm::PanelLayout() const {
+    return {PosRules.X,        PosRules.Y,        PosRules.DX,       PosRules.Step,
+            PosLevelScores,    PosNextRankScores, PosTotalScores,    PosCurrentRankNum,
+            PosCurrentRankPic, StatusBarPos,      StatusBarTextColor};
+}

@@ -139,3 +139,9 @@ void TDDForm::ToggleFullScreen() {
     DrawStateBackground();
     ShowFullScreenCheck(Settings.FullScreenMode == 1);
 }
+
+// The first control of that name shows the mode.
+void TDDForm::ShowFullScreenCheck(bool Checked) {
+    const int Index = Interface.IndexOfButton("CBFullScreen");
+    if (Index >= 0) Interface.Buttons[size_t(Index)].State = Checked ? 2 : 1;
+}

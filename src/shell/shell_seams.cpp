@@ -9,15 +9,3 @@ void TDDForm::ReadLanguageCode() {}
 void TDDForm::SetUpLanguages() {}
 
 std::string TDDForm::HoverHintPicture() const { return {}; }
-
-TPanelLayout TDDForm::PanelLayout() const {
-    return {PosRules.X,        PosRules.Y,        PosRules.DX,       PosRules.Step,
-            PosLevelScores,    PosNextRankScores, PosTotalScores,    PosCurrentRankNum,
-            PosCurrentRankPic, StatusBarPos,      StatusBarTextColor};
-}
-
-// The first control of that name shows the mode.
-void TDDForm::ShowFullScreenCheck(bool Checked) {
-    const int Index = Interface.IndexOfButton("CBFullScreen");
-    if (Index >= 0) Interface.Buttons[size_t(Index)].State = Checked ? 2 : 1;
-}

@@ -185,12 +185,16 @@ TEST_F(LoadedGame, DisplaySwitchGoesWindowedAndBack) {
     EXPECT_FALSE(Form.Display.FullScreen);
     EXPECT_EQ(Form.ClientWidth(), 800);
     EXPECT_EQ(Form.Display.ScreenClientRect.Right - Form.Display.ScreenClientRect.Left, 800);
+    const int Check = Form.Interface.IndexOfButton("CBFullScreen");
+    ASSERT_GE(Check, 0);
+    EXPECT_EQ(Form.Interface.Buttons[size_t(Check)].State, 1);
     ASSERT_TRUE(Form.CanCompose());
     const int Frames = Form.FrameCounter;
     Form.FormPaint(&Form);
     EXPECT_EQ(Form.FrameCounter, Frames + 1);
     Form.ToggleFullScreen();
     EXPECT_EQ(Form.Settings.FullScreenMode, 1);
+    EXPECT_EQ(Form.Interface.Buttons[size_t(Check)].State, 2);
     EXPECT_TRUE(Form.Display.FullScreen);
     EXPECT_TRUE(Form.CanCompose());
     EXPECT_FALSE(Form.Application.Terminated());
