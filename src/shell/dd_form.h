@@ -16,22 +16,27 @@
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
+#include "platform/vcl/progress_form.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
+#include "shell/frame_pacer.h"
+#include "shell/frame_parts.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
 
 class TObject;
 
-// The main form. It owns every piece of long-lived state of the game; its methods are
-// declared here, grouped by subsystem, and defined in the folder of their subsystem.
-// A test makes its own form (no window is opened until the game runs it).
-class TDDForm {
+// The main form. It owns every piece of long-lived state of the game, the application
+// object included; its methods are declared here, grouped by subsystem, and defined in the
+// folder of their subsystem. A test makes its own form (no window is opened until the
+// application runs it).
+class TDDForm : public TForm {
 public:
     TDDForm();
-    ~TDDForm();
+    ~TDDForm() override;
     TDDForm(const TDDForm&) = delete;
     TDDForm& operator=(const TDDForm&) = delete;
 
@@ -68,6 +73,82 @@ public:
     void PlaySoundByName(const std::string& Name);
     void StopAllSounds();
 
+    // Start and life cycle. The program block: Application.CreateForm(form), then
+    // Application.Run() unless start-up has ended the program, then ReleaseDirectDraw().
+    TApplication Application;
+    std::unique_ptr<TForm2> Form2;  // the conversion's progress window
+    // Sender nil: a display switch re-reads the settings and restyles the window only.
+    void FormCreate(TObject* Sender);
+    void OpenArchives();
+    void MorphProgress(const std::string& FileName, int Percent);
+    void FormActivate(TObject* Sender);
+    // Shows the error; a failure in start-up or loading then ends the program.
+    void AppException(TObject* Sender, const std::exception& E);
+    void FormDestroy(TObject* Sender);
+    // The display goes before the form at process end.
+    void ReleaseDirectDraw();
+
+    // Loading, once per process.
+    void RunGame();
+    bool LoadBaseSurfaces();
+    int32_t CursorWidth = 0;
+    int32_t CursorHeight = 0;
+
+    // Frame loop. Ticks run at a fixed rate, at most one per pass.
+    static constexpr uint32_t WM_RESUMEGAME = WM_USER + 200;
+    void AppIdle(TObject* Sender, bool& Done);
+    void GameTick();
+    void AppMessage(TMsg& Msg, bool& Handled);
+    void AppActivate(TObject* Sender);
+    void AppDeactivate(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void WMMove(TObject* Sender);
+    void ToggleFullScreen();
+    TFramePacer Pacer;
+    uint32_t FPSMark = 0;
+    uint8_t FPS = 0;
+    int32_t FrameCounter = 0;
+    int32_t StartMenuEffectTick = 1;
+    int32_t GameTicks = 0;  // ticks run since start
+
+    // Frame composition: one frame on "MemorySurface", presented. Nothing without the
+    // display and the work surfaces.
+    void RenderFrame();
+    bool CanCompose() const;
+
+private:
+    enum class TRunPhase { Starting, Loading, Running };
+    TRunPhase Phase = TRunPhase::Starting;
+    bool GameLoaded = false;  // the loading sequence has run
+    HWND_ WindowRecord;       // the window as the display device sees it
+    int32_t DesktopHeight = 0;
+    HWND DisplayWindow();
+    bool SetUpDisplay();
+    void DisplayFailed();
+    void StyleWindow();
+    void ResumeGame();
+    void DrawPieces();
+    void DrawRulePanel();
+    void DrawScores();
+    void DrawHeldPiece();
+    void DrawCursor();
+    void DrawHintPicture();
+    void DrawFPSLine();
+    void DrawStatusLine();
+    // Cut to the frame, so nothing lands outside it whatever the position.
+    void DrawCut(const std::string& Name, int32_t X, int32_t Y, int32_t FrameW, int32_t FrameH);
+    TPanelLayout PanelLayout() const;
+    // The options' check box shows the mode after a display switch.
+    void ShowFullScreenCheck(bool Checked);
+
+    // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
+    // until its piece is joined here.
+    void BindInputEvents();                  // key and mouse handlers
+    void ReadLanguageCode();                 // the registry's language
+    void SetUpLanguages();                   // the language files
+    std::string HoverHintPicture() const;    // the hint for the hovered piece
+
+public:
     // ---- Puzzle play and progress (defined in puzzle/) ----
     // Tiling and piece tables, read once while loading.
     TPoints Points;

@@ -1,7 +1,15 @@
-// The program block: start the application, make the main form, run it.
-#include <cstdio>
+// The program block: make the main form, run the application's loop, and at the end let the
+// display go before the form.
+#include <memory>
+
+#include "shell/dd_form.h"
 
 int main() {
-    std::puts("Quillora");
+    auto DDForm = std::make_unique<TDDForm>();
+    DDForm->Application.CreateForm(*DDForm);
+    // A start-up that failed has shown its error and ended the program.
+    if (!DDForm->Application.Terminated()) DDForm->Application.Run();
+    DDForm->ReleaseDirectDraw();
+    DDForm.reset();
     return 0;
 }

@@ -1,0 +1,147 @@
+// The idle-driven frame loop, the game tick, pause and resume, and the display switch.
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/winapi/tick_count.h"
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr int32_t StartMenuEffectPeriod = 400;
+
+// Rounded to the nearest integer, halves to the even one.
+int32_t RoundEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
+
+}  // namespace
+
+void TDDForm::AppIdle(TObject*, bool& Done) {
+    // Without the display there is nothing to draw: let the loop wait for events.
+    if (!CanCompose()) {
+        Done = true;
+        return;
+    }
+    Done = false;
+    const uint32_t Now = GetTickCount();
+    if (Pacer.TakeTick(Now)) GameTick();
+    if (Now - FPSMark > 1000) {
+        FPSMark = Now;
+        FPS = static_cast<uint8_t>(FrameCounter);
+        FrameCounter = 0;
+    }
+    RenderFrame();
+    // Where the present did not wait for the display, wait for the next tick here: no
+    // frame is drawn that would show nothing new.
+    const uint32_t Wait = Pacer.MsToNextTick(GetTickCount());
+    if (Wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Wait));
+}
+
+void TDDForm::GameTick() {
+    ++GameTicks;
+    switch (Game.State) {
+        case 0:
+            SurfEngine.UpdateEffects();
+            if (StartMenuEffectTick == StartMenuEffectPeriod) {
+                StartEffect("StartMenuEffect", "StartMenuEffect", -1, -1);
+                StartMenuEffectTick = 1;
+            } else {
+                ++StartMenuEffectTick;
+            }
+            break;
+        case 1:
+            SurfEngine.UpdateEffects();
+            break;
+        case 2: {
+            SurfEngine.UpdateEffects();
+            UpdateBonusEffects();
+            if (ShownFragPoints > Level.FragPoints)
+                ShownFragPoints = RoundEven(ShownFragPoints - FragPointsStep);
+            if (ShownFragPoints < Level.FragPoints)
+                ShownFragPoints = RoundEven(ShownFragPoints + FragPointsStep);
+            if (ShownBonusPoints > Level.BonusPoints)
+                ShownBonusPoints = RoundEven(ShownBonusPoints - BonusPointsStep);
+            if (ShownBonusPoints < Level.BonusPoints)
+                ShownBonusPoints = RoundEven(ShownBonusPoints + BonusPointsStep);
+            const int64_t Shown = int64_t(ShownFragPoints) + ShownBonusPoints;
+            const int64_t Target = int64_t(Level.FragPoints) + Level.BonusPoints;
+            if (std::llabs(Shown - Target) < 10) {
+                ShownFragPoints = Level.FragPoints;
+                ShownBonusPoints = Level.BonusPoints;
+                FragPointsStep = 0;
+                BonusPointsStep = 0;
+            }
+            break;
+        }
+        default:
+            break;  // effects stand still while a window is open over the game
+    }
+}
+
+void TDDForm::AppMessage(TMsg& Msg, bool& Handled) {
+    if (Msg.Message == WM_ACTIVATEAPP) {
+        if ((Msg.wParam & 0xFF) != 0) {
+            PostMessage(this, WM_RESUMEGAME, 0, 0);
+        } else {
+            Application.OnIdle = nullptr;
+            Bass.BASS_Pause();
+        }
+    } else if (Msg.Message == WM_SYSCOMMAND) {
+        Handled = Msg.wParam == SC_SCREENSAVE;
+    } else if (Msg.Message == WM_RESUMEGAME) {
+        ResumeGame();
+    }
+}
+
+void TDDForm::ResumeGame() {
+    if (!CanCompose()) return;
+    RestoreSurfaces();
+    Application.OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
+    Pacer.Start(GetTickCount());
+    RenderFrame();
+    Bass.BASS_Start();
+}
+
+void TDDForm::AppDeactivate(TObject*) {
+    Application.OnIdle = nullptr;
+    Bass.BASS_Pause();
+    RenderFrame();
+}
+
+void TDDForm::AppActivate(TObject*) { PostMessage(this, WM_RESUMEGAME, 0, 0); }
+
+void TDDForm::FormPaint(TObject*) { RenderFrame(); }
+
+void TDDForm::WMMove(TObject*) {
+    if (Settings.FullScreenMode != 0) return;
+    int L = 0, T = 0, R = 0, B = 0;
+    ClientRectOnScreen(L, T, R, B);
+    Display.ScreenClientRect = {L, T, R, B};
+    Display.ScreenClientOrigin = {L, T};
+    Settings.WindowLeft = Left();
+    Settings.WindowTop = Top();
+}
+
+void TDDForm::ToggleFullScreen() {
+    if (Settings.DesktopWidth <= 800) return;
+    Settings.FullScreenMode = (Settings.FullScreenMode + 1) % 2;
+    Settings.SaveOptions(ProgramFolder);
+    DoneDirectDraw();
+    for (TSurface& Surface : SurfEngine.Surfaces) Surface.Surface.reset();
+    FormCreate(nullptr);
+    if (!SetUpDisplay()) {
+        DisplayFailed();
+        return;
+    }
+    SurfEngine.ReinitSurfaces();
+    if (HeldFishka != -1) DrawPromptSurface(HeldFishka);
+    DrawBoardSurface();
+    DrawStateBackground();
+    ShowFullScreenCheck(Settings.FullScreenMode == 1);
+}
+
+// The first control of that name shows the mode.
+void TDDForm::ShowFullScreenCheck(bool Checked) {
+    const int Index = Interface.IndexOfButton("CBFullScreen");
+    if (Index >= 0) Interface.Buttons[size_t(Index)].State = Checked ? 2 : 1;
+}

@@ -1,0 +1,35 @@
+#include "shell/frame_pacer.h"
+
+namespace {
+
+// Behind by this much, the missed ticks are dropped.
+constexpr uint32_t MaxLagMs = 250;
+
+}  // namespace
+
+void TFramePacer::Start(uint32_t NowMs) {
+    FBaseMs = NowMs;
+    FTicks = 0;
+}
+
+uint32_t TFramePacer::DueMs() const { return FBaseMs + FTicks * 1000 / TicksPerSecond; }
+
+bool TFramePacer::TakeTick(uint32_t NowMs) {
+    const uint32_t Late = NowMs - DueMs();
+    if (static_cast<int32_t>(Late) < 0) return false;
+    if (Late >= MaxLagMs) {
+        FBaseMs = NowMs;
+        FTicks = 1;
+        return true;
+    }
+    if (++FTicks == TicksPerSecond) {
+        FBaseMs += 1000;
+        FTicks = 0;
+    }
+    return true;
+}
+
+uint32_t TFramePacer::MsToNextTick(uint32_t NowMs) const {
+    const int32_t Left = static_cast<int32_t>(DueMs() - NowMs);
+    return Left > 0 ? static_cast<uint32_t>(Left) : 0;
+}

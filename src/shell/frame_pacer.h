@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The game's clock: ticks fall due at a fixed 60 a second, and the loop takes at most one
+// per pass, so every duration counted in ticks lasts the same on every machine. Times are
+// the 32-bit millisecond count, compared as unsigned differences.
+class TFramePacer {
+public:
+    static constexpr uint32_t TicksPerSecond = 60;
+
+    // The first tick falls due at once.
+    void Start(uint32_t NowMs);
+    // True when a tick is due at NowMs, and takes it. A loop that fell far behind (a stall,
+    // the error box) starts afresh instead of running the ticks it missed one per pass.
+    bool TakeTick(uint32_t NowMs);
+    // Milliseconds until the next tick falls due; 0 when one is due.
+    uint32_t MsToNextTick(uint32_t NowMs) const;
+
+private:
+    uint32_t DueMs() const;
+
+    uint32_t FBaseMs = 0;
+    uint32_t FTicks = 0;  // taken since FBaseMs; the base moves on every full second
+};

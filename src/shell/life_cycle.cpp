@@ -1,0 +1,178 @@
+// Start and life cycle of the main form: creation, the archives, the first activation, the
+// exception handler and the end.
+#include "archive/png_morf.h"
+#include "platform/vcl/message_box.h"
+#include "platform/winapi/desktop.h"
+#include "platform/winapi/files.h"
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr uint32_t BassVersion18 = 1 | (8u << 16);
+constexpr int MorphQuality = 90;
+
+}  // namespace
+
+void TDDForm::FormCreate(TObject* Sender) {
+    Application.OnException = [this](TObject* S, const std::exception& E) { AppException(S, E); };
+    ScatterRect = {4, 4, 592, 596};
+    FrameCounter = 0;
+    if (Sender) {
+        Form2 = std::make_unique<TForm2>();
+        Rnd = TRandom();
+        int32_t Width = 0, Height = 0;
+        GetDesktopSize(Width, Height);
+        Settings.DesktopWidth = Width;
+        DesktopHeight = Height;
+
+        MoveCursor = -1;
+        Game.CurrentLevel = -1;
+        Game.State = 0;
+        Game.Accessible.clear();
+        MoveHistory.clear();
+        Display.LoadingProgressOn = false;
+        Interface.CurrentWindow = -1;
+        Interface.ProgressBar.BarRect = {220, 220, 420, 230};
+        Interface.ProgressBar.SegmentSurf = "OneTimeProgress";
+        Interface.Buttons.clear();
+        Interface.WindowStack.clear();
+        EffectTypes.clear();
+        SurfEngine.ProgressBar = &Interface.ProgressBar;
+
+        SoundOK = Bass.BASS_GetVersion() == BassVersion18;
+        if (SoundOK && !Bass.BASS_Init(-1, 22050, 0, nullptr)) SoundOK = false;
+        if (SoundOK) Bass.BASS_Start();
+        SoundList.clear();
+
+        // A test points the form at a folder of its own before creating it.
+        if (ProgramFolder.empty()) ProgramFolder = ProgramFolderPath();
+        SurfEngine.ProgramFolder = ProgramFolder;
+        ReadLanguageCode();
+        OpenArchives();
+    }
+    Settings.LoadOptions(ProgramFolder);
+    StyleWindow();
+}
+
+void TDDForm::StyleWindow() {
+    if (Settings.FullScreenMode == 1) {
+        // The window itself covers the desktop, so that it does even where no window
+        // manager makes it full screen.
+        if (Settings.DesktopWidth > 0 && DesktopHeight > 0) {
+            SetBounds(0, 0);
+            SetClientSize(Settings.DesktopWidth, DesktopHeight);
+        }
+        SetBorderStyle(bsNone);
+        SetBorderIcons(0);
+        SetFormStyle(fsStayOnTop);
+        SetColor(clBlack);
+        SetCursor(crNone);  // the frame carries its own cursor
+        SetFullScreen(true);
+        return;
+    }
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetBorderStyle(bsSingle);
+    SetFormStyle(fsNormal);
+    SetColor(clBlack);
+    SetCursor(crDefault);
+    SetFullScreen(false);
+    SetLeft(Settings.WindowModeX);
+    SetTop(Settings.WindowModeY);
+    SetClientWidth(800);
+    SetClientHeight(600);
+}
+
+void TDDForm::OpenArchives() {
+    const std::string GameCopy = GamePath(ProgramFolder, "temp\\GameFF.zxc");
+    const std::string LevelCopy = GamePath(ProgramFolder, "temp\\TriSqrFF.zxc");
+    if (!FileExists(GameCopy) || !FileExists(LevelCopy)) {
+        TPNGMorf Morf(MorphQuality);
+        Morf.Progress = [this](const std::string& FileName, int Percent) {
+            MorphProgress(FileName, Percent);
+        };
+        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "game\\GameFF.zxc") + "\" Dest=\"" +
+                      GameCopy + "\"");
+        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "levels\\TriSqrFF.zxc") + "\" Dest=\"" +
+                      LevelCopy + "\"");
+        if (Form2) Form2->Show();
+        try {
+            Morf.Execute();
+        } catch (...) {
+            if (Form2) Form2->Hide();
+            throw;
+        }
+        if (Form2) Form2->Hide();
+    }
+    LevelFolder = std::make_unique<TFileFolder>(LevelCopy);
+    GameFolder = std::make_unique<TFileFolder>(GameCopy);
+    SurfEngine.LevelFolder = LevelFolder.get();
+    SurfEngine.GameFolder = GameFolder.get();
+}
+
+void TDDForm::MorphProgress(const std::string& FileName, int Percent) {
+    if (!Form2) return;
+    Form2->ProgressBar1.SetPosition(Percent);
+    Form2->Label2.Caption = FileName;
+    Form2->Repaint();
+}
+
+void TDDForm::FormActivate(TObject*) {
+    // Once per process, and only over both archives: however the platform reports later
+    // activations, the game is never loaded twice.
+    if (GameLoaded || !GameFolder || !LevelFolder) return;
+    GameLoaded = true;
+    Phase = TRunPhase::Loading;
+    RunGame();
+    if (Phase == TRunPhase::Loading) Phase = TRunPhase::Running;
+}
+
+void TDDForm::AppException(TObject*, const std::exception& E) {
+    Application.OnIdle = nullptr;
+    if (Display.DDObject) Display.DDObject->FlipToGDISurface();
+    MessageBox(E.what(), "Error", MB_OK | MB_ICONERROR, this);
+    // A game that failed to start or to load cannot be played: it ends after the box.
+    if (Phase != TRunPhase::Running) {
+        Application.Terminate();
+        return;
+    }
+    Application.OnIdle = [this](TObject* Sender, bool& Done) { AppIdle(Sender, Done); };
+}
+
+void TDDForm::DisplayFailed() {
+    MessageBox("Cannot set up the display", "Error", MB_OK | MB_ICONERROR, this);
+    Application.OnIdle = nullptr;
+    Application.Terminate();
+}
+
+void TDDForm::FormDestroy(TObject*) {
+    Application.OnException = nullptr;
+    Application.OnIdle = nullptr;
+    DoneDirectDraw();
+    SurfEngine.Destroy();
+    Level.Cells.clear();
+    Fishkas.clear();
+    Game.Accessible.clear();
+    MoveHistory.clear();
+    EffectTypes.clear();
+    Interface = TInterface{};
+    SoundList.clear();
+    Bass.BASS_Stop();
+    Bass.BASS_Free();
+    Form2.reset();
+    SurfEngine.LevelFolder = nullptr;
+    SurfEngine.GameFolder = nullptr;
+    LevelFolder.reset();
+    GameFolder.reset();
+    ScratchStream.reset();
+}
+
+void TDDForm::ReleaseDirectDraw() {
+    Display.DDClipper.reset();
+    Display.DDPrimary.reset();
+    Display.Done();
+}
+
+HWND TDDForm::DisplayWindow() {
+    WindowRecord.Window = Handle();
+    return &WindowRecord;
+}

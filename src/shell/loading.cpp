@@ -1,0 +1,101 @@
+// The loading sequence, run once between the first activation and the frame loop.
+#include "platform/winapi/files.h"
+#include "platform/winapi/tick_count.h"
+#include "shell/dd_form.h"
+
+namespace {
+
+// A hand-edited index outside the table is heard as silence, never read past it.
+int VolumeOf(int Index) {
+    if (Index < 1 || Index >= int(TSettings::VolumePercents.size())) return 0;
+    return TSettings::VolumePercents[size_t(Index)];
+}
+
+const char* const WorkSurfaces[] = {"MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
+
+}  // namespace
+
+void TDDForm::RunGame() {
+    Application.OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
+    Application.OnDeactivate = [this](TObject* Sender) { AppDeactivate(Sender); };
+    Application.OnActivate = [this](TObject* Sender) { AppActivate(Sender); };
+    Bass.BASS_SetGlobalVolumes(VolumeOf(Settings.MusicVolumeIdx), VolumeOf(Settings.SoundVolumeIdx),
+                               0);
+    LoadLevelMap("levels.dat");
+    LoadEffectTypes("EffectsType.dat");
+    if (!SetUpDisplay() || !LoadBaseSurfaces()) {
+        DisplayFailed();
+        return;
+    }
+    LoadTilingTables();
+    SurfEngine.LoadFonts("fonts.dat");
+    LoadInterface("interface.dat");
+    SetUpLanguages();
+
+    Display.LoadingProgressOn = true;
+    SurfEngine.InitProgress(100);
+    SurfEngine.DrawProgress();
+    ExpandFishkaTypes();
+    Display.LoadingProgressOn = false;
+
+    LoadSoundList(*LevelFolder, "sounds.dat", SoundKindSample);
+    LoadSoundList(*GameFolder, "sounds.dat", SoundKindSample);
+    LoadSoundList(*LevelFolder, "musics.dat", SoundKindMusic);
+    LoadHighScores(GamePath(ProgramFolder, "HighScores.dat"));
+
+    const int Cursor = SurfEngine.IndexOfSurface("MouseCursor");
+    CursorWidth = Cursor < 0 ? 0 : SurfEngine.Surfaces[size_t(Cursor)].Width;
+    CursorHeight = Cursor < 0 ? 0 : SurfEngine.Surfaces[size_t(Cursor)].Height;
+
+    DrawStateBackground();
+    ShowInterfaceWindow("StartMenuWindow", -1);
+    StartEffect("StartMenuEffect", "StartMenuEffect", -1, -1);
+    StartMenuEffectTick = 1;
+    CurrentMusic = "ritm.it";
+    FPSMark = GetTickCount();
+    PostMessage(this, WM_ACTIVATEAPP, 1, 0);
+}
+
+// The configured depth first, then 16 bits; the setting keeps its value either way.
+bool TDDForm::SetUpDisplay() {
+    const HWND Wnd = DisplayWindow();
+    if (InitDirectDraw(Wnd, Settings.ScreenWidth, Settings.ScreenHeight, Settings.BitsPerPixel,
+                       Settings.FullScreenMode))
+        return true;
+    return InitDirectDraw(Wnd, Settings.ScreenWidth, Settings.ScreenHeight, 16,
+                          Settings.FullScreenMode);
+}
+
+bool TDDForm::LoadBaseSurfaces() {
+    for (const char* Name : WorkSurfaces) {
+        TSurface Work;
+        Work.Name = Name;
+        if (!SurfEngine.CreateSurface(Display.DDObject, Work.Surface, 800, 600)) return false;
+        Work.Width = 800;
+        Work.Height = 600;
+        SurfEngine.AddSurface(std::move(Work));
+    }
+    LoadSoundList(*GameFolder, "musics.dat", SoundKindMusic);
+    PlaySoundByName("ritm.it");
+    SurfEngine.LoadJPGSurface(*LevelFolder, "background", "background1.jpg");
+    SurfEngine.LoadPNGSurface(*GameFolder, "MouseCursor", "arrow.png");
+    SurfEngine.SetColorKey("MouseCursor", 0);
+    for (const char* Suffix : {"", "d"})
+        for (int Shape = 1; Shape <= 6; ++Shape)
+            for (int Zone = 1; Zone <= 3; ++Zone) {
+                const std::string Name =
+                    "Frag" + std::to_string(Shape) + std::to_string(Zone) + Suffix;
+                SurfEngine.LoadPNGSurface(*LevelFolder, Name, Name + ".png");
+            }
+    LoadSurfaceList("surfaces.dat");
+    return true;
+}
+
+bool TDDForm::CanCompose() const {
+    if (!Display.DDObject || !Display.DDPrimary) return false;
+    for (const char* Name : WorkSurfaces) {
+        const int Index = SurfEngine.IndexOfSurface(Name);
+        if (Index < 0 || !SurfEngine.Surfaces[size_t(Index)].Surface) return false;
+    }
+    return true;
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "archive/errors.h"
+#include "program_fixture.h"
+
+namespace {
+
+// A game started on the built data and run to its start menu.
+class LoadedGame : public ProgramFolderTest {
+public:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        Create(Form);
+        ASSERT_TRUE(Form.Application.RunPasses(2, 0));
+        ASSERT_TRUE(Form.CanCompose());
+    }
+
+    // A plain white picture of its own name, wholly opaque.
+    void AddPicture(const std::string& Name, int32_t W, int32_t H) {
+        TSurface S;
+        S.Name = Name;
+        ASSERT_TRUE(Form.SurfEngine.CreateSurface(Form.Display.DDObject, S.Surface, W, H));
+        std::fill_n(S.Surface->Pixels(), S.Surface->Pitch() * H, uint8_t(0xFF));
+        S.Width = W;
+        S.Height = H;
+        S.AlphaWidth = W;
+        S.Alpha.assign(size_t(W * H), 255);
+        Form.SurfEngine.AddSurface(std::move(S));
+    }
+
+    // The frame as it stands, to compare a later one with.
+    TSurface CopyOfFrame() {
+        TSurface Copy;
+        const TSurface& Frame = *SurfaceNamed(Form, "MemorySurface");
+        EXPECT_TRUE(Form.SurfEngine.CreateSurface(Form.Display.DDObject, Copy.Surface, 800, 600));
+        Copy.Surface->BltFast(0, 0, Frame.Surface, nullptr, 0);
+        return Copy;
+    }
+
+    uint32_t FramePixel(int32_t X, int32_t Y) {
+        return PixelOf(*SurfaceNamed(Form, "MemorySurface")->Surface, X, Y);
+    }
+
+    TDDForm Form;
+};
+
+uint32_t White(const TDDForm& Form) {
+    return Form.Display.DDPrimary->BitCount() == 16 ? 0xFFFFu : 0xFFFFFFu;
+}
+
+}  // namespace
+
+TEST_F(LoadedGame, HeldPieceIsCutAtEveryEdgeOfTheFrame) {
+    AddPicture("TestPiece.png", 20, 10);
+    Form.FishkaTypes.resize(1);
+    Form.FishkaTypes[0].Image = "TestPiece.png";
+    Form.Game.State = 2;
+    Form.RenderFrame();
+    const TSurface Before = CopyOfFrame();
+    Form.HeldFishka = 0;
+    const uint32_t W = White(Form);
+    struct Case {
+        int32_t X, Y;
+        TPoint In, Out;  // a frame pixel the piece covers, and one beside it it must not
+    };
+    const Case Cases[] = {
+        {-5, 300, {0, 300}, {15, 300}}, {790, 300, {799, 300}, {789, 305}},
+        {400, -4, {400, 0}, {400, 6}},  {400, 595, {400, 599}, {400, 594}},
+        {-15, 596, {4, 599}, {5, 599}}, {795, 596, {799, 599}, {794, 599}},
+    };
+    for (const Case& C : Cases) {
+        Form.Fishkas = {TFishka{C.X, C.Y, 0, -1, 0}};
+        Form.RenderFrame();
+        EXPECT_EQ(FramePixel(C.In.X, C.In.Y) & W, W) << C.X << "," << C.Y;
+        EXPECT_EQ(FramePixel(C.Out.X, C.Out.Y), PixelOf(*Before.Surface, C.Out.X, C.Out.Y))
+            << C.X << "," << C.Y;
+    }
+    // Moving with an effect, it is left to the effect.
+    Form.Fishkas = {TFishka{-5, 300, 0, -1, 1}};
+    Form.RenderFrame();
+    EXPECT_EQ(FramePixel(0, 300), PixelOf(*Before.Surface, 0, 300));
+}
+
+TEST_F(LoadedGame, RulePanelDrawsEveryRuleWithItsOwnFlag) {
+    AddPicture("TestUnder", 30, 18);
+    Form.SurfEngine.Surfaces.insert(Form.SurfEngine.Surfaces.begin(),
+                                    Form.SurfEngine.Surfaces.back());
+    Form.SurfEngine.Surfaces.front().Name = "UnderRule";  // found before the shipped one
+    Form.Game.State = 2;
+    Form.PosRules = {300, 100, 40, 50};
+    Form.RenderFrame();
+    const TSurface Before = CopyOfFrame();
+    const TPoint Sixth{300 + 25, 100 + 5 * 50 + 5};
+    const uint32_t Bare = PixelOf(*Before.Surface, Sixth.X, Sixth.Y);
+
+    Form.Level.Rules.assign(6, TBonusRule{-1, -1, 100, 1, "", 0});
+    Form.Level.AdjacentRuleCount = 6;
+    Form.RuleLit.assign(6, 1);
+    Form.RenderFrame();
+    EXPECT_EQ(FramePixel(Sixth.X, Sixth.Y), Bare) << "every rule lit: no under-picture";
+    Form.RuleLit[5] = 0;  // a sixth rule has a flag of its own
+    Form.RenderFrame();
+    EXPECT_EQ(FramePixel(Sixth.X, Sixth.Y) & White(Form), White(Form));
+
+    // Marks of the sixth rule: three at x + 3, + 23 and + 43, one line below its caption.
+    const TSurface* Mark = SurfaceNamed(Form, "RuleMark");
+    ASSERT_TRUE(Mark);
+    auto ThirdMarkShows = [&] {
+        Form.RenderFrame();
+        for (int32_t Y = 0; Y < Mark->Height; ++Y)
+            for (int32_t X = 0; X < Mark->Width; ++X) {
+                const int32_t FX = 300 + 43 + X, FY = 100 + 5 * 50 + 20 + Y;
+                if (FramePixel(FX, FY) != PixelOf(*Before.Surface, FX, FY)) return true;
+            }
+        return false;
+    };
+    Form.RuleLit.assign(6, 1);
+    Form.Level.Rules[5].Count = 3;
+    EXPECT_TRUE(ThirdMarkShows());
+    Form.Level.Rules[5].Count = 2;
+    EXPECT_FALSE(ThirdMarkShows());
+}
+
+TEST_F(LoadedGame, ShownPointsStepTowardTheLevelsAndSnapWhenClose) {
+    Form.Game.State = 2;
+    Form.Level.FragPoints = 100;
+    Form.FragPointsStep = 2.5;
+    Form.GameTick();
+    EXPECT_EQ(Form.ShownFragPoints, 2) << "halves go to the even neighbour";
+    Form.GameTick();
+    EXPECT_EQ(Form.ShownFragPoints, 4);
+    Form.ShownFragPoints = 95;
+    Form.GameTick();
+    EXPECT_EQ(Form.ShownFragPoints, 100);
+    EXPECT_EQ(Form.FragPointsStep, 0.0);
+
+    Form.Game.State = 3;  // a window over the game: nothing moves
+    Form.Level.BonusPoints = 50;
+    Form.BonusPointsStep = 5;
+    Form.GameTick();
+    EXPECT_EQ(Form.ShownBonusPoints, 0);
+    const int Frames = Form.FrameCounter;
+    Form.Game.State = 4;
+    Form.RenderFrame();
+    EXPECT_EQ(Form.FrameCounter, Frames) << "an unknown state draws nothing";
+}
+
+TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {
+    Form.AppDeactivate(&Form);
+    EXPECT_FALSE(Form.Application.OnIdle);
+    const int Ticks = Form.GameTicks;
+    ASSERT_TRUE(Form.Application.RunPasses(3, 0));
+    EXPECT_EQ(Form.GameTicks, Ticks) << "no tick while paused";
+    Form.AppActivate(&Form);
+    ASSERT_TRUE(Form.Application.RunPasses(3, 0));
+    EXPECT_TRUE(Form.Application.OnIdle);
+    EXPECT_GT(Form.GameTicks, Ticks);
+
+    TMsg Msg{&Form, WM_SYSCOMMAND, SC_SCREENSAVE, 0};
+    bool Handled = false;
+    Form.AppMessage(Msg, Handled);
+    EXPECT_TRUE(Handled);
+    Msg.wParam = 0xF060;  // closing passes
+    Handled = false;
+    Form.AppMessage(Msg, Handled);
+    EXPECT_FALSE(Handled);
+
+    // An error while running is shown, and the game goes on.
+    testing::internal::CaptureStderr();
+    Form.Application.OnIdle = nullptr;
+    Form.AppException(&Form, Exception("Something failed"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Something failed"), std::string::npos);
+    EXPECT_TRUE(Form.Application.OnIdle);
+    EXPECT_FALSE(Form.Application.Terminated());
+}
+
+TEST_F(LoadedGame, DisplaySwitchGoesWindowedAndBack) {
+    ASSERT_GT(Form.Settings.DesktopWidth, 800);
+    ASSERT_EQ(Form.Settings.FullScreenMode, 1);
+    EXPECT_EQ(Form.ClientWidth(), Form.Settings.DesktopWidth) << "the window covers the desktop";
+    Form.ToggleFullScreen();
+    EXPECT_EQ(Form.Settings.FullScreenMode, 0);
+    EXPECT_NE(ReadFile(Temp.File("options.cfg")).find("FullScreenMode=0"), std::string::npos);
+    EXPECT_FALSE(Form.FullScreen());
+    EXPECT_FALSE(Form.Display.FullScreen);
+    EXPECT_EQ(Form.ClientWidth(), 800);
+    EXPECT_EQ(Form.Display.ScreenClientRect.Right - Form.Display.ScreenClientRect.Left, 800);
+    const int Check = Form.Interface.IndexOfButton("CBFullScreen");
+    ASSERT_GE(Check, 0);
+    EXPECT_EQ(Form.Interface.Buttons[size_t(Check)].State, 1);
+    ASSERT_TRUE(Form.CanCompose());
+    const int Frames = Form.FrameCounter;
+    Form.FormPaint(&Form);
+    EXPECT_EQ(Form.FrameCounter, Frames + 1);
+    Form.ToggleFullScreen();
+    EXPECT_EQ(Form.Settings.FullScreenMode, 1);
+    EXPECT_EQ(Form.Interface.Buttons[size_t(Check)].State, 2);
+    EXPECT_TRUE(Form.Display.FullScreen);
+    EXPECT_TRUE(Form.CanCompose());
+    EXPECT_FALSE(Form.Application.Terminated());
+}
+
+// Before loading, or without a display, nothing is composed and the loop does not spin.
+TEST(FrameGuard, NoFrameWithoutTheDisplayAndTheWorkSurfaces) {
+    TDDForm Form;
+    bool Done = false;
+    Form.AppIdle(&Form, Done);
+    EXPECT_TRUE(Done);
+    Form.FormPaint(&Form);
+    Form.RenderFrame();
+    TMsg Msg{&Form, TDDForm::WM_RESUMEGAME, 0, 0};
+    bool Handled = false;
+    Form.AppMessage(Msg, Handled);
+    EXPECT_FALSE(Form.Application.OnIdle);
+    EXPECT_EQ(Form.FrameCounter, 0);
+    EXPECT_EQ(Form.GameTicks, 0);
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "program_fixture.h"
+
+namespace fs = std::filesystem;
+
+using ProgramRun = ProgramFolderTest;
+
+TEST_F(ProgramRun, FirstStartConvertsLoadsAndReachesTheStartMenu) {
+    WritePlayerFiles();
+    TDDForm Form;
+    Create(Form);
+    ASSERT_FALSE(Form.Application.Terminated());
+    EXPECT_TRUE(fs::exists(Temp.File("temp/GameFF.zxc")));
+    EXPECT_TRUE(fs::exists(Temp.File("temp/TriSqrFF.zxc")));
+    EXPECT_FALSE(Form.Form2->Visible());
+    EXPECT_EQ(Form.Form2->ProgressBar1.Position(), 100);
+    EXPECT_EQ(Form.Settings.PlayerName, "Ann");
+
+    ASSERT_TRUE(Form.Application.RunPasses(12, 0));
+    EXPECT_EQ(Form.Game.State, 0);
+    EXPECT_TRUE(Form.Application.OnIdle) << "the posted resume starts the loop";
+    EXPECT_GT(Form.GameTicks, 0);
+    EXPECT_LE(Form.GameTicks, 12);
+    EXPECT_EQ(Form.StartMenuEffectTick, Form.GameTicks + 1);
+    EXPECT_EQ(Form.CurrentMusic, "ritm.it");
+    EXPECT_FALSE(Form.Game.Cards.empty());
+    EXPECT_FALSE(Form.Points.empty());
+    EXPECT_FALSE(Form.FishkaTypes.empty());
+    EXPECT_FALSE(Form.SoundList.empty());
+    for (const char* Name : {"MemorySurface", "MemorySurfaceCopy", "GameStateBackground",
+                             "background", "Frag11", "Frag63d"})
+        EXPECT_TRUE(SurfaceNamed(Form, Name)) << Name;
+
+    // Full screen: the frame's own cursor at the start position, on a black start menu
+    // until its background is composed, and the same frame on the screen.
+    const TSurface* Cursor = SurfaceNamed(Form, "MouseCursor");
+    const TSurface* Frame = SurfaceNamed(Form, "MemorySurface");
+    ASSERT_TRUE(Cursor && Frame);
+    EXPECT_EQ(Form.CursorWidth, Cursor->Width);
+    ASSERT_EQ(Cursor->AlphaWidth, Cursor->Width);
+    int Checked = 0;
+    for (int32_t Y = 0; Y < Cursor->Height; ++Y)
+        for (int32_t X = 0; X < Cursor->Width; ++X) {
+            if (Cursor->Alpha[size_t(Y * Cursor->Width + X)] != 255) continue;
+            const uint32_t Want = PixelOf(*Cursor->Surface, X, Y);
+            EXPECT_EQ(PixelOf(*Frame->Surface, 200 + X, 200 + Y), Want);
+            EXPECT_EQ(PixelOf(*Form.Display.DDPrimary, 200 + X, 200 + Y), Want);
+            ++Checked;
+        }
+    EXPECT_GT(Checked, 10);
+    const TSurface* Background = SurfaceNamed(Form, "GameStateBackground");
+    ASSERT_TRUE(Background);
+    int Composed = 0;
+    for (const TPoint P : {TPoint{0, 0}, TPoint{10, 10}, TPoint{400, 300}, TPoint{799, 599}}) {
+        EXPECT_EQ(PixelOf(*Form.Display.DDPrimary, P.X, P.Y), PixelOf(*Frame->Surface, P.X, P.Y));
+        Composed += PixelOf(*Background->Surface, P.X, P.Y) != 0;
+    }
+    EXPECT_GT(Composed, 0) << "the start menu's background";
+    EXPECT_EQ(Form.Interface.CurrentWindow, Form.Interface.IndexOfWindow("StartMenuWindow"));
+    EXPECT_FALSE(Form.SurfEngine.Effects.empty()) << "the start-menu effect runs";
+
+    // Later activations never load the game again.
+    const size_t Surfaces = Form.SurfEngine.Surfaces.size();
+    Form.FormActivate(&Form);
+    EXPECT_EQ(Form.SurfEngine.Surfaces.size(), Surfaces);
+    ExpectPlayerFilesKept();
+}
+
+TEST_F(ProgramRun, SecondStartKeepsTheWorkingCopies) {
+    {
+        TDDForm First;
+        Create(First);
+    }
+    const auto Made = fs::last_write_time(Temp.File("temp/TriSqrFF.zxc"));
+    const std::string Bytes = ReadFile(Temp.File("temp/GameFF.zxc"));
+    TDDForm Second;
+    Create(Second);
+    EXPECT_EQ(Second.Form2->ProgressBar1.Position(), 0) << "no conversion ran";
+    EXPECT_EQ(fs::last_write_time(Temp.File("temp/TriSqrFF.zxc")), Made);
+    EXPECT_EQ(ReadFile(Temp.File("temp/GameFF.zxc")), Bytes);
+    ASSERT_TRUE(Second.Application.RunPasses(3, 0));
+    EXPECT_TRUE(SurfaceNamed(Second, "MemorySurface"));
+}
+
+TEST_F(ProgramRun, OnlyTheMissingCopyIsMade) {
+    {
+        TDDForm First;
+        Create(First);
+    }
+    fs::remove(Temp.File("temp/TriSqrFF.zxc"));
+    const auto Kept = fs::last_write_time(Temp.File("temp/GameFF.zxc"));
+    TDDForm Second;
+    Create(Second);
+    EXPECT_TRUE(fs::exists(Temp.File("temp/TriSqrFF.zxc")));
+    EXPECT_EQ(fs::last_write_time(Temp.File("temp/GameFF.zxc")), Kept);
+}
+
+namespace {
+
+// The level archive again, with one member's text replaced.
+void ReplaceMember(const std::string& Path, const std::string& Name, const std::string& Text) {
+    TFileFolder Source(Path);
+    TFileFolder Copy = TFileFolder::CreateNew(Path + ".new");
+    for (const TDirEntry& Entry : Source.Dir()) {
+        if (Entry.Name != Name) {
+            Copy.AddFile(Entry.Name, 0, Source.Member(Entry.Name));
+            continue;
+        }
+        TMemoryStream Stream;
+        Stream.Write(Text.data(), int32_t(Text.size()));
+        Copy.AddFile(Entry.Name, 0, Stream);
+    }
+    Copy.Save();
+    fs::rename(Path + ".new", Path);
+}
+
+}  // namespace
+
+// Each failure shows its text, ends the program and leaves the player's files alone.
+TEST_F(ProgramRun, AFailedStartOrLoadEndsWithItsText) {
+    struct Case {
+        const char* What;
+        std::function<void(ProgramFolderTest&)> Spoil;
+        std::string Text;
+        bool StartFails;  // before the window is shown
+    };
+    const Case Cases[] = {
+        {"damaged working copy",
+         [](ProgramFolderTest& T) {
+             fs::create_directories(T.Temp.Path / "temp");
+             fs::copy_file(T.Temp.Path / "game" / "GameFF.zxc",
+                           T.Temp.Path / "temp" / "GameFF.zxc");
+             WriteFile(T.Temp.File("temp/TriSqrFF.zxc"), std::string(300, 'x'));
+         },
+         "Cannot load file (wrong file name)", false},
+        {"missing shipped archive",
+         [](ProgramFolderTest& T) { fs::remove(T.Temp.Path / "levels" / "TriSqrFF.zxc"); },
+         "Can not find file ", true},
+        {"malformed data file",
+         [](ProgramFolderTest& T) {
+             {
+                 TDDForm Convert;
+                 T.Create(Convert);
+             }
+             ReplaceMember(T.Temp.File("temp/TriSqrFF.zxc"), "levels.dat", "[mapsize] 6 four\r\n");
+         },
+         "'four' is not a valid integer value", false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (const auto& Entry : fs::directory_iterator(Temp.Path)) fs::remove_all(Entry.path());
+        SetUp();
+        C.Spoil(*this);
+        WritePlayerFiles();
+        testing::internal::CaptureStderr();
+        {
+            TDDForm Form;
+            Create(Form);
+            EXPECT_EQ(Form.Application.Terminated(), C.StartFails);
+            if (!C.StartFails) {
+                EXPECT_FALSE(Form.Application.RunPasses(5, 0));
+            }
+            EXPECT_TRUE(Form.Application.Terminated());
+            EXPECT_FALSE(Form.Application.OnIdle);
+            EXPECT_FALSE(Form.CanCompose() && Form.FrameCounter > 0) << "no frame after it";
+        }
+        const std::string Err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(Err.find(C.Text), std::string::npos) << Err;
+        ExpectPlayerFilesKept();
+    }
+}
