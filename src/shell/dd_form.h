@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/file_folder.h"
@@ -322,6 +323,100 @@ private:
                              int32_t Delay, const std::string& InstanceName);  // adds the sprite
     void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+
+public:
+    // Commands: one per control name. Each returns true when it ends the click (the click
+    // sound is then not played). The two Add functions put every name with its command
+    // into the dispatch table.
+    void AddMenuCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table);
+    void AddResultCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table);
+    // Play screen, menus and leaving.
+    bool CmdGameMenu();
+    bool CmdBackToGame();
+    bool CmdUndo();
+    bool CmdRedo();
+    bool CmdStrip();
+    bool CmdFillUp();
+    bool CmdExitToLevelMap();
+    bool CmdExitLevelOk();
+    bool CmdCloseWindow();  // every plain Close, Cancel and Back
+    bool CmdAskMainMenu();
+    bool CmdExitToMainMenuOk();
+    bool CmdStartGame();
+    bool CmdExitGame();
+    bool CmdLevelMapMenu();
+    // Help.
+    bool CmdHelp();
+    bool CmdGameMenuHelp();
+    bool CmdWindowHelpClose();
+    // Options and language.
+    bool CmdOptions();
+    bool CmdStartMenuOptions();
+    bool CmdWindowGOClose();
+    bool CmdWindowGOCancel();
+    bool CmdSelectLanguage();
+    bool CmdSelectLanguageOk();
+    // Level results.
+    bool CmdFinishLevel();
+    bool CmdLevelCompleteClose();
+    bool CmdGameCompleteClose();
+    // Saved games.
+    bool CmdSaveGame();
+    bool CmdLevelMapSaveGame();
+    bool CmdStartMenuLoadGame();
+    bool CmdLevelMapLoadGame();
+    bool CmdGameMenuLoadGame();
+    bool CmdWLGLoad();
+    bool CmdWSGSave();
+    bool CmdReplaceSavedGameOk();
+    bool CmdReplaceSavedGameCancel();
+    bool CmdDeleteSavedGame();
+    bool CmdDeleteSavedGameOk();
+    bool CmdDeleteSavedGameCancel();
+    // High scores.
+    bool CmdHighScores();
+    bool CmdHighScoresUp();
+    bool CmdHighScoresDown();
+    bool CmdDownloadHighScores();
+    bool CmdPostHighScores();
+    bool CmdClearHighScores();
+    bool CmdClearHighScoresOk();
+    // The placeholder entry the score upload adds to the table.
+    static constexpr const char* TestScoreName = "TestPlayer";
+
+private:
+    // Helpers of the commands.
+    int32_t ClickedControl(const std::string& Name) const;  // of the current window first
+    void ReleaseAndRedraw(const std::string& Name);
+    void OpenLoadWindow(const std::string& Name, int8_t BackCount);
+    void OpenSaveWindow();
+    void EnterScreen(uint8_t State);  // a screen of its own: no window, no effects
+    void ShowResultText(const std::string& Name, const std::string& Text);
+    void ShowResultCrown(const std::string& Name, int32_t Rank);
+    void RefillHighScores();
+    void RestoreBlockText(const std::string& Block);
+    void PlayStartMusic();
+    void LoadSavedGameFile(const std::string& Path);
+    // Seams to parts built elsewhere.
+    void RedrawNow();                   // composes and presents one frame at once
+    void RestartStartMenuEffect();      // the start-menu effect anew, its repeat from 1
+    void CloseMainForm();               // closes the main form: the shutdown follows
+    bool ReopenDisplay();               // the display in the new mode; false when it fails
+    void ApplyLanguage(const std::string& Member);  // loads that language member
+    void SaveLanguageChoice();                      // the language code to the registry
+    std::string LanguageCode() const;               // the code of the language in use
+    void SetLanguageCode(const std::string& Code);  // sets that code
+    bool LanguageChosen() const;                    // the choice was confirmed
+    void SetLanguageChosen(bool Chosen);            // confirms or forgets the choice
+    bool FullScreenToggled() const;                 // the full-screen box was toggled
+    void SetFullScreenToggled(bool Toggled);        // sets or clears that
+    void SetHowToPlayHelp(bool Shown);              // the next card pick shows how to play
+    void FillConfirmName(int32_t Block, const std::string& Name);  // the %name substitution
+    const std::string& SavedConfirmText() const;    // the block's text before that
+    struct TCommandStandIns {  // state kept here until its owners join
+        bool LanguageChosen = false, FullScreenToggled = false, HowToPlay = false;
+        std::string LanguageCode, SavedBlockText;
+    } StandIns;
 
 public:
 };
