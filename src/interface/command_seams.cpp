@@ -1,6 +1,6 @@
-// Where the commands reach the frame, the effects, the display, the languages and the
-// pointer's state. Those are built elsewhere; until they are joined here these keep their
-// state in StandIns or do nothing.
+// Where the commands reach the frame, the effects, the display and the languages. Those
+// are built elsewhere; until they are joined here these do nothing, and the language
+// choice is kept in LanguageStandIns.
 #include "shell/dd_form.h"
 
 void TDDForm::RedrawNow() {}
@@ -15,25 +15,10 @@ void TDDForm::ApplyLanguage(const std::string&) {}
 
 void TDDForm::SaveLanguageChoice() {}
 
-std::string TDDForm::LanguageCode() const { return StandIns.LanguageCode; }
+std::string TDDForm::LanguageCode() const { return LanguageStandIns.Code; }
 
-void TDDForm::SetLanguageCode(const std::string& Code) { StandIns.LanguageCode = Code; }
+void TDDForm::SetLanguageCode(const std::string& Code) { LanguageStandIns.Code = Code; }
 
-bool TDDForm::LanguageChosen() const { return StandIns.LanguageChosen; }
+bool TDDForm::LanguageChosen() const { return LanguageStandIns.Chosen; }
 
-void TDDForm::SetLanguageChosen(bool Chosen) { StandIns.LanguageChosen = Chosen; }
-
-bool TDDForm::FullScreenToggled() const { return StandIns.FullScreenToggled; }
-
-void TDDForm::SetFullScreenToggled(bool Toggled) { StandIns.FullScreenToggled = Toggled; }
-
-void TDDForm::SetHowToPlayHelp(bool Shown) { StandIns.HowToPlay = Shown; }
-
-// Keeps the text for the dialog's buttons to put back; the substitution itself comes with
-// the pointer input.
-void TDDForm::FillConfirmName(int32_t Block, const std::string&) {
-    if (Block >= 0 && size_t(Block) < Interface.Buttons.size())
-        StandIns.SavedBlockText = Interface.Buttons[size_t(Block)].Text;
-}
-
-const std::string& TDDForm::SavedConfirmText() const { return StandIns.SavedBlockText; }
+void TDDForm::SetLanguageChosen(bool Chosen) { LanguageStandIns.Chosen = Chosen; }

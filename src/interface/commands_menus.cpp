@@ -8,8 +8,8 @@ const std::string StartMusic = "ritm.it";
 
 }  // namespace
 
-void TDDForm::AddMenuCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table) {
-    const std::pair<std::string, bool (TDDForm::*)()> Commands[] = {
+void TDDForm::AddMenuCommands(std::vector<std::pair<std::string, TCommand>>& Table) {
+    const std::pair<std::string, TCommand> Commands[] = {
         {"GameMenu", &TDDForm::CmdGameMenu},
         {"BackToGame", &TDDForm::CmdBackToGame},
         {"Undo", &TDDForm::CmdUndo},
@@ -152,7 +152,7 @@ bool TDDForm::CmdStartGame() {
     EnterScreen(1);
     UpdateAccessibleLevels();
     DrawStateBackground();
-    SetHowToPlayHelp(true);
+    ShowHowToPlay = true;
     ShowInterfaceWindow("LevelMapWindow", -1);
     return false;
 }

@@ -44,11 +44,11 @@ bool TDDForm::CmdWindowGOClose() {
     }
     const int32_t Clicked = ClickedControl("WindowGOClose");
     CloseInterfaceWindow();
-    if (!FullScreenToggled()) return false;
+    if (!FullScreenChanged) return false;
 
     // The switch takes a while: the click is heard first, and only once.
     if (Clicked >= 0) PlaySoundByName(Interface.Buttons[size_t(Clicked)].Sound);
-    SetFullScreenToggled(false);
+    FullScreenChanged = false;
     Settings.FullScreenMode = (Settings.FullScreenMode + 1) % 2;
     Settings.SaveOptions(ProgramFolder);
     if (!ReopenDisplay()) return true;
@@ -72,7 +72,7 @@ bool TDDForm::CmdWindowGOCancel() {
         StopAllSounds();
     }
     S.LoadOptions(ProgramFolder);
-    SetFullScreenToggled(false);
+    FullScreenChanged = false;
 
     const std::string Music = "Music" + std::to_string(VolumeAt(S.SavedMusicVolumeIdx));
     const std::string Sound = "Sound" + std::to_string(VolumeAt(S.SavedSoundVolumeIdx));

@@ -16,8 +16,8 @@ std::string PointsText(int64_t Points) { return std::to_string(Points) + "~"; }
 
 }  // namespace
 
-void TDDForm::AddResultCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table) {
-    const std::pair<std::string, bool (TDDForm::*)()> Commands[] = {
+void TDDForm::AddResultCommands(std::vector<std::pair<std::string, TCommand>>& Table) {
+    const std::pair<std::string, TCommand> Commands[] = {
         {"FinishLevel", &TDDForm::CmdFinishLevel},
         {"LevelCompleteWindow_Close", &TDDForm::CmdLevelCompleteClose},
         {"GameCompleteWindow_Close", &TDDForm::CmdGameCompleteClose},

@@ -24,7 +24,7 @@ void TDDForm::OpenLoadWindow(const std::string& Name, int8_t BackCount) {
 
 void TDDForm::RestoreBlockText(const std::string& Block) {
     const int i = Interface.IndexOfButton(Block);
-    if (i >= 0) Interface.Buttons[size_t(i)].Text = SavedConfirmText();
+    if (i >= 0) Interface.Buttons[size_t(i)].Text = SavedBlockText;
 }
 
 bool TDDForm::CmdSaveGame() {
@@ -88,7 +88,7 @@ bool TDDForm::CmdWLGLoad() {
     if (Path.empty() || !FileExists(Path)) return true;
 
     LoadSavedGameFile(Path);
-    SetHowToPlayHelp(false);
+    ShowHowToPlay = false;
     // In array order, so a cell taken by an earlier piece is not free for a later one.
     for (size_t i = 0; i < Fishkas.size(); ++i)
         if (Fishkas[i].State == 1) PutOnLevelHere(int32_t(i));
@@ -132,7 +132,7 @@ bool TDDForm::CmdWSGSave() {
     if (FileExists(Path)) {
         const int Block = Interface.IndexOfButton("BlockTextReplaceGame");
         if (Block < 0) return true;
-        FillConfirmName(Block, Typed);
+        FillNameWord(Block, Typed);
         ShowInterfaceWindow("ReplaceSavedGameSureDialog", Game.State == 1 ? 3 : 1);
         return false;
     }
@@ -164,7 +164,7 @@ bool TDDForm::CmdDeleteSavedGame() {
     const TList& List = Interface.Lists[size_t(L)];
     // A selection past the rows names no save.
     if (List.SelectedRow < 0 || size_t(List.SelectedRow) >= List.Items.size()) return true;
-    FillConfirmName(Block, List.Items[size_t(List.SelectedRow)]);
+    FillNameWord(Block, List.Items[size_t(List.SelectedRow)]);
     ShowInterfaceWindow("DeleteSavedGameSureDialog", 1);
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
@@ -325,11 +327,42 @@ private:
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
 
 public:
+    // Pointer input and hover: clicks, hover and keys on the controls and lists.
+    std::string SavedBlockText;      // a text block's text before FillNameWord changed it
+    bool FullScreenChanged = false;  // CBFullScreen toggled while the options are open
+    bool ShowHowToPlay = false;      // the next card pick opens the help on how to play
+    uint8_t MouseIsDown = 0;         // set at every mouse-down, cleared at mouse-up
+    // Any button's release: card pick, lists, then the first control hit and its command.
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Typed characters go into the focused edit field.
+    void FormKeyPress(TObject* Sender, char& Key);
+    // Every word "%name" of the text block Block becomes Name in double quotes.
+    void FillNameWord(int32_t Block, const std::string& Name);
+    // The control side of the mouse-move, mouse-down and key-down handlers.
+    void ControlsMouseMove();
+    void ControlsMouseDown();
+    void ControlsKeyDown(uint16_t Key);
+    // The command bound to a control name; true when it ended the click.
+    using TCommand = bool (TDDForm::*)();
+    bool RunControlCommand(const std::string& Name);
+
+private:
+    static const std::unordered_map<std::string, TCommand>& CommandTable();
+    // The cursor in the coordinates of the current window's contents.
+    TPoint ControlPoint() const;
+    void PickLevelCard(int X, int Y);
+    void ClickLists(TPoint P);
+    void ApplyControlKind(TGButton& B);
+    void ApplyVolumeRadio(const std::string& Name);
+    void SetHoverRow(TList& L, TPoint P);
+    void PressListKey(TList& L, uint16_t Key);
+
+public:
     // Commands: one per control name. Each returns true when it ends the click (the click
     // sound is then not played). The two Add functions put every name with its command
     // into the dispatch table.
-    void AddMenuCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table);
-    void AddResultCommands(std::vector<std::pair<std::string, bool (TDDForm::*)()>>& Table);
+    static void AddMenuCommands(std::vector<std::pair<std::string, TCommand>>& Table);
+    static void AddResultCommands(std::vector<std::pair<std::string, TCommand>>& Table);
     // Play screen, menus and leaving.
     bool CmdGameMenu();
     bool CmdBackToGame();
@@ -408,15 +441,10 @@ private:
     void SetLanguageCode(const std::string& Code);  // sets that code
     bool LanguageChosen() const;                    // the choice was confirmed
     void SetLanguageChosen(bool Chosen);            // confirms or forgets the choice
-    bool FullScreenToggled() const;                 // the full-screen box was toggled
-    void SetFullScreenToggled(bool Toggled);        // sets or clears that
-    void SetHowToPlayHelp(bool Shown);              // the next card pick shows how to play
-    void FillConfirmName(int32_t Block, const std::string& Name);  // the %name substitution
-    const std::string& SavedConfirmText() const;    // the block's text before that
-    struct TCommandStandIns {  // state kept here until its owners join
-        bool LanguageChosen = false, FullScreenToggled = false, HowToPlay = false;
-        std::string LanguageCode, SavedBlockText;
-    } StandIns;
+    struct TLanguageStandIns {  // kept here until the languages join
+        bool Chosen = false;
+        std::string Code;
+    } LanguageStandIns;
 
 public:
 };

@@ -86,7 +86,7 @@ struct TCommandForm : TInterfaceForm {
 
     // Runs the command bound to Name as a click would; true when it ended the click.
     bool Run(const std::string& Name) {
-        std::vector<std::pair<std::string, bool (TDDForm::*)()>> Table;
+        std::vector<std::pair<std::string, TDDForm::TCommand>> Table;
         Form.AddMenuCommands(Table);
         Form.AddResultCommands(Table);
         for (const auto& [N, Command] : Table)

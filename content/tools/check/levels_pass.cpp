@@ -1,0 +1,182 @@
+// Every level started as the game starts it, with fixed seeds: the solution covers the
+// board with pieces that lie on their cells, the rules asked for are drawn, the rank
+// thresholds rise and the scatter finds room for every piece.
+#include <algorithm>
+#include <filesystem>
+
+#include "archive/errors.h"
+#include "check.h"
+
+namespace {
+
+constexpr uint32_t Seeds = 20;
+
+// Faults of one level, each with the seeds that showed it.
+using TFaults = std::map<std::string, std::vector<uint32_t>>;
+
+void AddFault(TFaults& Faults, const std::string& What, uint32_t Seed) {
+    std::vector<uint32_t>& SeedList = Faults[What];
+    if (SeedList.empty() || SeedList.back() != Seed) SeedList.push_back(Seed);
+}
+
+// Pairs of level cells that share an edge.
+std::vector<std::pair<int, int>> NeighbourCells(const TDDForm& F) {
+    std::vector<std::pair<int, int>> Pairs;
+    for (size_t i = 0; i < F.Level.Cells.size(); ++i)
+        for (size_t j = i + 1; j < F.Level.Cells.size(); ++j) {
+            int Shared = 0;
+            for (const TVertex& U : F.CellVertices(int(i)))
+                for (const TVertex& V : F.CellVertices(int(j))) Shared += U.X == V.X && U.Y == V.Y;
+            if (Shared >= 2) Pairs.push_back({int(i), int(j)});
+        }
+    return Pairs;
+}
+
+// The generator tries a type with its position on each cell anchor of the empty board.
+bool GeneratorCanPlace(TDDForm& F, int32_t Type) {
+    F.Fishkas = {TFishka{0, 0, Type, -1, 0}};
+    for (size_t c = 0; c < F.Level.Cells.size(); ++c) {
+        const TVertex A = F.CellAnchor(int(c));
+        F.Fishkas[0].X = A.X;
+        F.Fishkas[0].Y = A.Y;
+        if (F.CanPutOnLevel(0)) return true;
+    }
+    return false;
+}
+
+void CheckWeightedFamilies(TChecker& C, const std::string& File) {
+    TDDForm& F = C.Form;
+    std::vector<int32_t> Done;
+    for (size_t i = 0; i < F.Level.FishkaList.size(); ++i) {
+        const int32_t T = F.Level.FishkaList[i];
+        if (F.Level.FishkaWeights[i] <= 0 ||
+            std::any_of(Done.begin(), Done.end(), [&](int32_t D) { return F.IsRotationOf(D, T); }))
+            continue;
+        Done.push_back(T);
+        bool Any = false;
+        for (size_t k = 0; k < F.Level.FishkaList.size() && !Any; ++k)
+            Any = F.IsRotationOf(T, F.Level.FishkaList[k]) &&
+                  GeneratorCanPlace(F, F.Level.FishkaList[k]);
+        if (!Any)
+            C.Report.Fail(File, "no turn of " + F.FishkaTypeOf(T).Name +
+                                    " fits at a cell anchor: the solution never uses it");
+    }
+    F.Fishkas.clear();
+}
+
+void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbours, TFaults& Faults,
+                   uint32_t Seed) {
+    auto Fault = [&](const std::string& What) { AddFault(Faults, What, Seed); };
+    if (!F.IsLevelFilled()) Fault("the solution leaves cells free");
+    int32_t Weighted = 0;
+    for (size_t f = 0; f < F.Fishkas.size(); ++f) {
+        const int32_t Fishka = int32_t(f);
+        TFishka& P = F.Fishkas[f];
+        for (size_t i = 0; i < F.Level.FishkaList.size(); ++i)
+            if (F.Level.FishkaList[i] == P.Type && F.Level.FishkaWeights[i] > 0) {
+                ++Weighted;
+                break;
+            }
+        if (P.State != 1) {
+            Fault("a piece of the solution is left loose");
+            continue;
+        }
+        std::vector<int> Owned;
+        for (size_t c = 0; c < F.Level.Owners.size(); ++c)
+            if (F.Level.Owners[c] == Fishka) Owned.push_back(int(c));
+        for (int c : Owned) F.Level.Owners[size_t(c)] = -1;
+        TVertex Snapped;
+        std::vector<int> Cells;
+        const bool Fits = F.CanPutOnLevel(Fishka, Snapped, Cells);
+        std::sort(Cells.begin(), Cells.end());
+        if (!Fits || Cells != Owned)
+            Fault("a piece of the solution does not lie on the cells it owns");
+        else if (Snapped.X != P.X || Snapped.Y != P.Y)
+            Fault("a piece of the solution lies off its snapped position");
+        for (int c : Owned) F.Level.Owners[size_t(c)] = Fishka;
+    }
+    for (const auto& [A, B] : Neighbours) {
+        const int32_t OA = F.Level.Owners[size_t(A)], OB = F.Level.Owners[size_t(B)];
+        if (OA >= 0 && OB >= 0 && OA != OB && !F.FishkasAdjacent(OA, OB))
+            Fault("pieces on neighbouring cells are not adjacent");
+    }
+    if (Weighted < 2) Fault("fewer than two pieces come from the weighted list");
+    if (F.Level.Rules.size() != F.Level.RuleCount)
+        Fault(std::to_string(F.Level.Rules.size()) + " of " + std::to_string(F.Level.RuleCount) +
+              " rules drawn");
+    for (size_t r = 0; r < F.Level.Rules.size() && r < F.RulePairs.size(); ++r)
+        if (F.FishkasAdjacent(F.RulePairs[r][0], F.RulePairs[r][1]) !=
+            (r < F.Level.AdjacentRuleCount))
+            Fault("rule " + std::to_string(r + 1) + " comes from a pair that touches wrongly");
+}
+
+void CheckRanks(const TDDForm& F, TFaults& Faults, uint32_t Seed) {
+    const auto& R = F.Level.Rangs;
+    if (!(R[0] < R[1] && R[1] < R[2] && R[2] < R[3]))
+        AddFault(Faults, "rank thresholds do not rise", Seed);
+}
+
+void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
+    const TDDForm& F = C.Form;
+    auto Fault = [&](const std::string& What) { AddFault(Faults, What, Seed); };
+    for (int32_t Owner : F.Level.Owners)
+        if (Owner != -1) Fault("a cell is owned after the scatter");
+    const TRect& Area = F.ScatterRect;
+    for (size_t f = 0; f < F.Fishkas.size(); ++f) {
+        const TFishka& P = F.Fishkas[f];
+        if (P.State != -1) Fault("a piece is on the board after the scatter");
+        if (!F.LooseFishkaFits(int32_t(f)))
+            Fault("a scattered piece overlaps another, the board or the panel");
+        const TImageRows* Image = C.Picture(F.FishkaTypeOf(P.Type).Image);
+        const int32_t W = Image ? Image->Width : 0, H = Image ? Image->Height : 0;
+        if (P.X < Area.Left || P.Y < Area.Top || P.X + W > Area.Right || P.Y + H > Area.Bottom)
+            Fault("a scattered piece's picture leaves the scatter area");
+    }
+}
+
+void CheckLevel(TChecker& C, const std::string& File, const std::string& PreviewDir) {
+    TDDForm& F = C.Form;
+    TFaults Faults;
+    std::vector<std::pair<int, int>> Neighbours;
+    for (uint32_t Seed = 1; Seed <= Seeds; ++Seed) {
+        try {
+            F.LoadLevelFile(File);
+        } catch (const Exception& E) {
+            C.Report.Fail(File, std::string("the game cannot read it: ") + E.what());
+            return;
+        }
+        if (Seed == 1) {
+            Neighbours = NeighbourCells(F);
+            CheckWeightedFamilies(C, File);
+        }
+        // The steps of the level start, with a look at each.
+        F.Rnd = TRandom(Seed);
+        F.Fishkas.clear();
+        F.GenerateSolution();
+        CheckSolution(F, Neighbours, Faults, Seed);
+        if (Seed == 1 && !PreviewDir.empty())
+            DrawGamePreview(
+                C, F.Fishkas,
+                PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
+        F.MeasureRankThresholds();
+        CheckRanks(F, Faults, Seed);
+        F.Level.Rang = 1;
+        F.Level.FragPoints = F.Level.BonusPoints = 0;
+        F.ScatterFishkas();
+        CheckScatter(C, Faults, Seed);
+    }
+    for (const auto& [What, SeedList] : Faults) {
+        std::string Which;
+        for (uint32_t S : SeedList) Which += (Which.empty() ? "" : " ") + std::to_string(S);
+        C.Report.Fail(File, What + " (seeds " + Which + ")");
+    }
+}
+
+}  // namespace
+
+void CheckLevels(TChecker& C, const std::string& PreviewDir) {
+    if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
+    for (const TLevelCard& Card : C.Form.Game.Cards)
+        if (C.Form.LevelFolder->IndexOf(Card.FileName) >= 0)
+            CheckLevel(C, Card.FileName, PreviewDir);
+}
