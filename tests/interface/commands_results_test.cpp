@@ -44,6 +44,7 @@ TEST(ResultCommands, FinishLevelShowsTheResultAndAutosaves) {
 
     TDDForm Back;
     Back.Game.Cards = t.Form.Game.Cards;
+    Back.FishkaTypes.resize(1);
     Back.ReadSavedGame(t.SaveFile("autosave"));
     ASSERT_EQ(Back.Fishkas.size(), 1u);
     EXPECT_EQ(Back.Fishkas[0].X, 10);
