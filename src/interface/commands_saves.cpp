@@ -11,9 +11,7 @@ std::string SavesFolder(const std::string& ProgramFolder) {
 
 }  // namespace
 
-void TDDForm::OpenSaveWindow() {
-    FillSavedGameList("SaveFileList", "saves", "EditSaveName");
-}
+void TDDForm::OpenSaveWindow() { FillSavedGameList("SaveFileList", "saves", "EditSaveName"); }
 
 void TDDForm::OpenLoadWindow(const std::string& Name, int8_t BackCount) {
     Game.ReturnState = Game.State;

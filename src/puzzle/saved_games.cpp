@@ -227,8 +227,7 @@ bool TDDForm::HasSavedGameList(const std::string& ListName) const {
     return Interface.IndexOfList(ListName) >= 0;
 }
 
-void TDDForm::FillSavedGameRows(const std::string& ListName,
-                                const std::vector<std::string>& Rows) {
+void TDDForm::FillSavedGameRows(const std::string& ListName, const std::vector<std::string>& Rows) {
     const int i = Interface.IndexOfList(ListName);
     if (i < 0) return;
     Interface.Lists[size_t(i)].Items = Rows;

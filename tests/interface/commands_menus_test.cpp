@@ -30,11 +30,19 @@ TEST(MenuCommands, MoveBetweenScreensAndWindows) {
         {2, "", {"ExitToLevelMap", "ExitLevelSureDialog_Ok"}, 1, "LevelMapWindow", 0},
         {1, "LevelMapWindow", {"LevelMapMenu"}, 1, "LevelMapMenuWindow", 1},
         {1, "LevelMapWindow", {"LevelMapMenu", "BackToLevelMap"}, 1, "LevelMapWindow", 0},
-        {1, "LevelMapWindow", {"LMMainMenu", "ExitToMainMenuSureDialog_Cancel"}, 1,
-         "LevelMapWindow", 0},
+        {1,
+         "LevelMapWindow",
+         {"LMMainMenu", "ExitToMainMenuSureDialog_Cancel"},
+         1,
+         "LevelMapWindow",
+         0},
         {1, "LevelMapWindow", {"LMHelp", "WindowHelpClose"}, 1, "LevelMapWindow", 0},
-        {0, "StartMenuWindow", {"SMOptions", "WindowGOSelectLanguage", "SelectLanguage_Ok"}, 0,
-         "GameOptions", 1},
+        {0,
+         "StartMenuWindow",
+         {"SMOptions", "WindowGOSelectLanguage", "SelectLanguage_Ok"},
+         0,
+         "GameOptions",
+         1},
     };
     for (const TScreenCase& c : Cases) {
         TCommandForm t;

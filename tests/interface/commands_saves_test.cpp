@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "commands_fixture.h"
 #include "archive/errors.h"
+#include "commands_fixture.h"
 #include "puzzle/fixture.h"
 
 namespace {
