@@ -3,7 +3,12 @@
 #include "shell/dd_form.h"
 
 const std::unordered_map<std::string, TDDForm::TCommand>& TDDForm::CommandTable() {
-    static const std::unordered_map<std::string, TCommand> Table = {};
+    static const std::unordered_map<std::string, TCommand> Table = [] {
+        std::vector<std::pair<std::string, TCommand>> Commands;
+        AddMenuCommands(Commands);
+        AddResultCommands(Commands);
+        return std::unordered_map<std::string, TCommand>(Commands.begin(), Commands.end());
+    }();
     return Table;
 }
 

@@ -142,7 +142,15 @@ bool TDDForm::DownloadScores() { return false; }
 
 bool TDDForm::PostScores() { return false; }
 
-// Until the interface is joined here, the scores window stays as it is.
-void TDDForm::FillHighScoreColumn(const std::string&, const std::string&, int32_t) {}
+void TDDForm::FillHighScoreColumn(const std::string& Name, const std::string& Text,
+                                  int32_t HighlightLine) {
+    const int i = Interface.IndexOfButton(Name);
+    if (i < 0) return;
+    Interface.Buttons[size_t(i)].HighlightLine = HighlightLine;
+    Interface.Buttons[size_t(i)].Text = Text;
+}
 
-void TDDForm::ShowHighScoreScroll(const std::string&, bool) {}
+void TDDForm::ShowHighScoreScroll(const std::string& Name, bool Shown) {
+    const int i = Interface.IndexOfButton(Name);
+    if (i >= 0) Interface.Buttons[size_t(i)].State = Shown ? 1 : -1;
+}

@@ -223,9 +223,18 @@ void TDDForm::FormCloseQuery(TObject*, bool&) {
     if (AutosaveDue() && DirectoryExists(Folder)) WriteSavedGame(GamePath(Folder, "autosave.sav"));
 }
 
-// Until the interface is joined here, the lists and fields stay as they are.
-bool TDDForm::HasSavedGameList(const std::string&) const { return false; }
+bool TDDForm::HasSavedGameList(const std::string& ListName) const {
+    return Interface.IndexOfList(ListName) >= 0;
+}
 
-void TDDForm::FillSavedGameRows(const std::string&, const std::vector<std::string>&) {}
+void TDDForm::FillSavedGameRows(const std::string& ListName, const std::vector<std::string>& Rows) {
+    const int i = Interface.IndexOfList(ListName);
+    if (i < 0) return;
+    Interface.Lists[size_t(i)].Items = Rows;
+    Interface.Lists[size_t(i)].SelectedRow = 0;
+}
 
-void TDDForm::ShowSavedGameName(const std::string&, const std::string&) {}
+void TDDForm::ShowSavedGameName(const std::string& EditName, const std::string& Name) {
+    const int i = Interface.IndexOfButton(EditName);
+    if (i >= 0) Interface.Buttons[size_t(i)].Text = Name;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "archive/file_folder.h"
@@ -490,6 +491,95 @@ private:
     void ApplyVolumeRadio(const std::string& Name);
     void SetHoverRow(TList& L, TPoint P);
     void PressListKey(TList& L, uint16_t Key);
+
+public:
+    // Commands: one per control name. Each returns true when it ends the click (the click
+    // sound is then not played). The two Add functions put every name with its command
+    // into the dispatch table.
+    static void AddMenuCommands(std::vector<std::pair<std::string, TCommand>>& Table);
+    static void AddResultCommands(std::vector<std::pair<std::string, TCommand>>& Table);
+    // Play screen, menus and leaving.
+    bool CmdGameMenu();
+    bool CmdBackToGame();
+    bool CmdUndo();
+    bool CmdRedo();
+    bool CmdStrip();
+    bool CmdFillUp();
+    bool CmdExitToLevelMap();
+    bool CmdExitLevelOk();
+    bool CmdCloseWindow();  // every plain Close, Cancel and Back
+    bool CmdAskMainMenu();
+    bool CmdExitToMainMenuOk();
+    bool CmdStartGame();
+    bool CmdExitGame();
+    bool CmdLevelMapMenu();
+    // Help.
+    bool CmdHelp();
+    bool CmdGameMenuHelp();
+    bool CmdWindowHelpClose();
+    // Options and language.
+    bool CmdOptions();
+    bool CmdStartMenuOptions();
+    bool CmdWindowGOClose();
+    bool CmdWindowGOCancel();
+    bool CmdSelectLanguage();
+    bool CmdSelectLanguageOk();
+    // Level results.
+    bool CmdFinishLevel();
+    bool CmdLevelCompleteClose();
+    bool CmdGameCompleteClose();
+    // Saved games.
+    bool CmdSaveGame();
+    bool CmdLevelMapSaveGame();
+    bool CmdStartMenuLoadGame();
+    bool CmdLevelMapLoadGame();
+    bool CmdGameMenuLoadGame();
+    bool CmdWLGLoad();
+    bool CmdWSGSave();
+    bool CmdReplaceSavedGameOk();
+    bool CmdReplaceSavedGameCancel();
+    bool CmdDeleteSavedGame();
+    bool CmdDeleteSavedGameOk();
+    bool CmdDeleteSavedGameCancel();
+    // High scores.
+    bool CmdHighScores();
+    bool CmdHighScoresUp();
+    bool CmdHighScoresDown();
+    bool CmdDownloadHighScores();
+    bool CmdPostHighScores();
+    bool CmdClearHighScores();
+    bool CmdClearHighScoresOk();
+    // The placeholder entry the score upload adds to the table.
+    static constexpr const char* TestScoreName = "TestPlayer";
+
+private:
+    // Helpers of the commands.
+    int32_t ClickedControl(const std::string& Name) const;  // of the current window first
+    void ReleaseAndRedraw(const std::string& Name);
+    void OpenLoadWindow(const std::string& Name, int8_t BackCount);
+    void OpenSaveWindow();
+    void EnterScreen(uint8_t State);  // a screen of its own: no window, no effects
+    void ShowResultText(const std::string& Name, const std::string& Text);
+    void ShowResultCrown(const std::string& Name, int32_t Rank);
+    void RefillHighScores();
+    void RestoreBlockText(const std::string& Block);
+    void PlayStartMusic();
+    void LoadSavedGameFile(const std::string& Path);
+    // Seams to parts built elsewhere.
+    void RedrawNow();                   // composes and presents one frame at once
+    void RestartStartMenuEffect();      // the start-menu effect anew, its repeat from 1
+    void CloseMainForm();               // closes the main form: the shutdown follows
+    bool ReopenDisplay();               // the display in the new mode; false when it fails
+    void ApplyLanguage(const std::string& Member);  // loads that language member
+    void SaveLanguageChoice();                      // the language code to the registry
+    std::string LanguageCode() const;               // the code of the language in use
+    void SetLanguageCode(const std::string& Code);  // sets that code
+    bool LanguageChosen() const;                    // the choice was confirmed
+    void SetLanguageChosen(bool Chosen);            // confirms or forgets the choice
+    struct TLanguageStandIns {  // kept here until the languages join
+        bool Chosen = false;
+        std::string Code;
+    } LanguageStandIns;
 
 public:
 };

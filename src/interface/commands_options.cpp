@@ -1,0 +1,115 @@
+// The options window: its opening copies of the volumes, OK with the language and the
+// display mode, Cancel putting everything back, and the language window.
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr int32_t LanguageGroup = 100;
+
+// An index outside the table is silence, never a read past it.
+int VolumeAt(int Index) {
+    if (Index < 1 || Index >= int(TSettings::VolumePercents.size())) return 0;
+    return TSettings::VolumePercents[size_t(Index)];
+}
+
+bool StartsWith(const std::string& S, const std::string& Prefix) {
+    return S.compare(0, Prefix.size(), Prefix) == 0;
+}
+
+}  // namespace
+
+bool TDDForm::CmdOptions() {
+    Settings.SavedMusicVolumeIdx = Settings.MusicVolumeIdx;
+    Settings.SavedSoundVolumeIdx = Settings.SoundVolumeIdx;
+    ShowInterfaceWindow("GameOptions", 0);
+    return false;
+}
+
+bool TDDForm::CmdStartMenuOptions() {
+    Settings.SavedMusicVolumeIdx = Settings.MusicVolumeIdx;
+    Settings.SavedSoundVolumeIdx = Settings.SoundVolumeIdx;
+    ShowInterfaceWindow("GameOptions", 1);
+    return false;
+}
+
+bool TDDForm::CmdWindowGOClose() {
+    Settings.SaveOptions(ProgramFolder);
+    if (LanguageChosen()) {
+        for (const TGButton& B : Interface.Buttons)
+            if (B.RadioGroup == LanguageGroup && B.State == 2) {
+                ApplyLanguage(B.Name);
+                SetLanguageCode(B.Name.substr(0, 3));
+            }
+        SaveLanguageChoice();
+    }
+    const int32_t Clicked = ClickedControl("WindowGOClose");
+    CloseInterfaceWindow();
+    if (!FullScreenChanged) return false;
+
+    // The switch takes a while: the click is heard first, and only once.
+    if (Clicked >= 0) PlaySoundByName(Interface.Buttons[size_t(Clicked)].Sound);
+    FullScreenChanged = false;
+    Settings.FullScreenMode = (Settings.FullScreenMode + 1) % 2;
+    Settings.SaveOptions(ProgramFolder);
+    if (!ReopenDisplay()) return true;
+    if (HeldFishka >= 0) DrawPromptSurface(HeldFishka);
+    DrawBoardSurface();
+    DrawStateBackground();
+    return true;
+}
+
+bool TDDForm::CmdWindowGOCancel() {
+    TSettings& S = Settings;
+    const bool Restart = VolumeAt(S.MusicVolumeIdx) == 0 && VolumeAt(S.SavedMusicVolumeIdx) != 0;
+    S.MusicVolumeIdx = S.SavedMusicVolumeIdx;
+    S.SoundVolumeIdx = S.SavedSoundVolumeIdx;
+    if (Restart) {
+        Bass.BASS_SetGlobalVolumes(VolumeAt(S.MusicVolumeIdx), VolumeAt(S.SoundVolumeIdx), 0);
+        PlaySoundByName(CurrentMusic);
+    } else if (VolumeAt(S.MusicVolumeIdx) != 0) {
+        Bass.BASS_SetGlobalVolumes(VolumeAt(S.MusicVolumeIdx), VolumeAt(S.SoundVolumeIdx), 0);
+    } else {
+        StopAllSounds();
+    }
+    S.LoadOptions(ProgramFolder);
+    FullScreenChanged = false;
+
+    const std::string Music = "Music" + std::to_string(VolumeAt(S.SavedMusicVolumeIdx));
+    const std::string Sound = "Sound" + std::to_string(VolumeAt(S.SavedSoundVolumeIdx));
+    const std::string Language = LanguageCode() + ".lng";
+    for (TGButton& B : Interface.Buttons) {
+        const auto Checked = [&](bool On) { B.State = On ? 2 : 1; };
+        if (B.Name == "CBShowPrompting") {
+            Checked(S.ShowPrompting);
+        } else if (B.Name == "CBMakeFishkaTransparent") {
+            Checked(S.MakeFishkaTransparent);
+        } else if (B.Name == "CBShowBonusEffects") {
+            Checked(S.ShowBonusEffects);
+        } else if (B.Name == "CBShowHintHelp") {
+            Checked(S.ShowHintHelp);
+        } else if (B.Name == "CBFullScreen") {
+            Checked(S.FullScreenMode == 1);
+        } else if (B.Kind == bkRadioButton) {
+            if (StartsWith(B.Name, "Music"))
+                Checked(B.Name == Music);
+            else if (StartsWith(B.Name, "Sound"))
+                Checked(B.Name == Sound);
+            else if (B.RadioGroup == LanguageGroup)
+                Checked(B.Name == Language);
+        }
+    }
+    CloseInterfaceWindow();
+    return false;
+}
+
+bool TDDForm::CmdSelectLanguage() {
+    SetLanguageChosen(false);
+    ShowInterfaceWindow("SelectLanguageWindow", 3);
+    return false;
+}
+
+bool TDDForm::CmdSelectLanguageOk() {
+    SetLanguageChosen(true);
+    CloseInterfaceWindow();
+    return false;
+}
