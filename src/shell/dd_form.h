@@ -341,4 +341,20 @@ public:
     // done as the form is made, so every form, a test's too, has live effects that work.
     bool JoinEffects();
     bool EffectsJoined = JoinEffects();
+
+    // Languages
+    // The code of the language in use, lower case; its member is LangCode + ".lng".
+    std::string LangCode;
+    uint8_t LanguageConfirmed = 0;
+    // The registry value "LangStr". A stored code is refused unless it is three ASCII letters
+    // or digits (or does not fit the 24-byte read); a refused one gives "enu".
+    void LoadReg();
+    void SaveLangReg() const;
+    // Adds one radio button per language member to "SelectLanguageWindow" and applies the
+    // current language, "enu" when the archive lacks it.
+    void InitLanguages();
+    // Applies the member of GameFolder, named with its extension ("enu.lng").
+    void LoadLanguage(const std::string& MemberName);
+    void ReadLanguageLines(const std::vector<std::string>& Lines);
+    static bool ValidLangCode(const std::string& Code);
 };
