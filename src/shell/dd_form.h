@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,20 +11,16 @@
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
-
-
 #include "interface/effect_types.h"
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
-
-
-
 
 class TObject;
 
@@ -188,6 +185,21 @@ public:
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
+    // Piece input: the mouse road of a piece while a level is played. Every handler reads
+    // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
+    // move changes.
+    uint8_t MouseIsDown = 0;
+    std::string HintHelpName;
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, int PosX, int PosY,
+                        bool& Handled);
+    // The hint picture for a piece type, by the zones 1 to 3 it allows.
+    std::string HintHelpNameOf(int32_t Type) const;
+    // What play last asked of the effects, the board prompt and the play buttons, newest
+    // last (bounded); tests read it, as a fixture form has no effect types or controls.
+    std::vector<std::string> SeamLog;
+    std::map<std::string, bool> PlayButtonShown;
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -206,6 +218,20 @@ private:
     void SwitchOffEffects(const std::string& Name);
     // After a history step: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Piece input steps.
+    void HoldAtCenter(int32_t Fishka);
+    void TakeFishka(int32_t Fishka);
+    void PutHeldFishka();
+    void TurnHeldFishka(int32_t Type);
+    void HoverFishkaAtCursor();
+    void ForgetVanishedPieces();
+    // Seams of piece input: the board prompt, the effects and the controls.
+    void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
+    void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
+    void FollowPieceEffects();  // live effects follow their pieces or the cursor
+    void ControlsMouseDown();   // pressed state and scroll-track clicks of the controls
+    void ControlsMouseMove();   // control hover and hints, list rows, map status text
+    void LogSeam(const std::string& What);
 
 public:
     // Saved games.
@@ -269,7 +295,6 @@ private:
     void ShowHighScoreScroll(const std::string& Name, bool Shown);  // state 1 or -1
 
 public:
-
     // ---- Interface and effects (defined in interface/) ----
     // Controls, windows and lists, read from "interface.dat".
     TInterface Interface;
@@ -325,7 +350,6 @@ private:
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
 
 public:
-
     // Effect types
     std::vector<TEffectType> EffectTypes;
     // Appends the types of that text member of the game archive.
@@ -357,4 +381,5 @@ public:
     void LoadLanguage(const std::string& MemberName);
     void ReadLanguageLines(const std::vector<std::string>& Lines);
     static bool ValidLangCode(const std::string& Code);
+
 };
