@@ -56,7 +56,7 @@ int32_t TDDForm::ClickedControl(const std::string& Name) const {
 void TDDForm::ReleaseAndRedraw(const std::string& Name) {
     const int32_t i = ClickedControl(Name);
     if (i >= 0) Interface.Buttons[size_t(i)].State = 1;
-    RedrawNow();
+    RenderFrame();
 }
 
 void TDDForm::EnterScreen(uint8_t State) {
@@ -160,7 +160,7 @@ bool TDDForm::CmdStartGame() {
 bool TDDForm::CmdExitGame() {
     StopAllSounds();
     Settings.SaveOptions(ProgramFolder);
-    CloseMainForm();
+    Close();
     return false;
 }
 

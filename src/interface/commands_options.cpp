@@ -34,13 +34,13 @@ bool TDDForm::CmdStartMenuOptions() {
 
 bool TDDForm::CmdWindowGOClose() {
     Settings.SaveOptions(ProgramFolder);
-    if (LanguageChosen()) {
+    if (LanguageConfirmed) {
         for (const TGButton& B : Interface.Buttons)
             if (B.RadioGroup == LanguageGroup && B.State == 2) {
-                ApplyLanguage(B.Name);
-                SetLanguageCode(B.Name.substr(0, 3));
+                LoadLanguage(B.Name);
+                LangCode = B.Name.substr(0, 3);
             }
-        SaveLanguageChoice();
+        SaveLangReg();
     }
     const int32_t Clicked = ClickedControl("WindowGOClose");
     CloseInterfaceWindow();
@@ -76,7 +76,7 @@ bool TDDForm::CmdWindowGOCancel() {
 
     const std::string Music = "Music" + std::to_string(VolumeAt(S.SavedMusicVolumeIdx));
     const std::string Sound = "Sound" + std::to_string(VolumeAt(S.SavedSoundVolumeIdx));
-    const std::string Language = LanguageCode() + ".lng";
+    const std::string Language = LangCode + ".lng";
     for (TGButton& B : Interface.Buttons) {
         const auto Checked = [&](bool On) { B.State = On ? 2 : 1; };
         if (B.Name == "CBShowPrompting") {
@@ -103,13 +103,13 @@ bool TDDForm::CmdWindowGOCancel() {
 }
 
 bool TDDForm::CmdSelectLanguage() {
-    SetLanguageChosen(false);
+    LanguageConfirmed = 0;
     ShowInterfaceWindow("SelectLanguageWindow", 3);
     return false;
 }
 
 bool TDDForm::CmdSelectLanguageOk() {
-    SetLanguageChosen(true);
+    LanguageConfirmed = 1;
     CloseInterfaceWindow();
     return false;
 }

@@ -10,7 +10,19 @@ TDDForm::TDDForm() {
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
     OnPaint = [this](TObject* Sender) { FormPaint(Sender); };
     OnMove = [this](TObject* Sender) { WMMove(Sender); };
-    BindInputEvents();
+    OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        FormMouseDown(Sender, Button, Shift, X, Y);
+    };
+    OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        FormMouseMove(Sender, Shift, X, Y);
+    };
+    OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        FormMouseUp(Sender, Button, Shift, X, Y);
+    };
+    OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int Delta, int X, int Y,
+                          bool& Handled) { FormMouseWheel(Sender, Shift, Delta, X, Y, Handled); };
+    OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { ControlsKeyDown(Key); };
+    OnKeyPress = [this](TObject* Sender, char& Key) { FormKeyPress(Sender, Key); };
 }
 
 // The handlers use this form's members: they run while those still live.

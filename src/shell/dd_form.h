@@ -105,6 +105,10 @@ public:
     void FormPaint(TObject* Sender);
     void WMMove(TObject* Sender);
     void ToggleFullScreen();
+    // The display set up again after a switch of mode; false when that failed.
+    bool ReopenDisplay();
+    // The start-menu effect anew, its repeat counted from 1.
+    void RestartStartMenuEffect();
     TFramePacer Pacer;
     uint32_t FPSMark = 0;
     uint8_t FPS = 0;
@@ -144,10 +148,6 @@ private:
 
     // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
     // until its piece is joined here.
-    void BindInputEvents();                  // key and mouse handlers
-    void ReadLanguageCode();                 // the registry's language
-    void SetUpLanguages();                   // the language files
-    std::string HoverHintPicture() const;    // the hint for the hovered piece
 
 public:
     // ---- Puzzle play and progress (defined in puzzle/) ----
@@ -565,21 +565,6 @@ private:
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);
-    // Seams to parts built elsewhere.
-    void RedrawNow();                   // composes and presents one frame at once
-    void RestartStartMenuEffect();      // the start-menu effect anew, its repeat from 1
-    void CloseMainForm();               // closes the main form: the shutdown follows
-    bool ReopenDisplay();               // the display in the new mode; false when it fails
-    void ApplyLanguage(const std::string& Member);  // loads that language member
-    void SaveLanguageChoice();                      // the language code to the registry
-    std::string LanguageCode() const;               // the code of the language in use
-    void SetLanguageCode(const std::string& Code);  // sets that code
-    bool LanguageChosen() const;                    // the choice was confirmed
-    void SetLanguageChosen(bool Chosen);            // confirms or forgets the choice
-    struct TLanguageStandIns {  // kept here until the languages join
-        bool Chosen = false;
-        std::string Code;
-    } LanguageStandIns;
 
 public:
 };

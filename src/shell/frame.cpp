@@ -130,7 +130,7 @@ void TDDForm::DrawCursor() {
 void TDDForm::DrawHintPicture() {
     if (!Settings.ShowHintHelp || HoverFishka == -1) return;
     const TPoint At{MouseX, MouseY};
-    DrawCut(HoverHintPicture(), At.X, At.Y + 24, FrameWidth, FrameHeight);
+    DrawCut(HintHelpName, At.X, At.Y + 24, FrameWidth, FrameHeight);
 }
 
 void TDDForm::DrawFPSLine() {

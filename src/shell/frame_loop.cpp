@@ -122,18 +122,30 @@ void TDDForm::WMMove(TObject*) {
     Settings.WindowTop = Top();
 }
 
-void TDDForm::ToggleFullScreen() {
-    if (Settings.DesktopWidth <= 800) return;
-    Settings.FullScreenMode = (Settings.FullScreenMode + 1) % 2;
-    Settings.SaveOptions(ProgramFolder);
+// The device and every surface anew in the mode the settings now hold; a display that
+// cannot be set up again ends the program.
+bool TDDForm::ReopenDisplay() {
     DoneDirectDraw();
     for (TSurface& Surface : SurfEngine.Surfaces) Surface.Surface.reset();
     FormCreate(nullptr);
     if (!SetUpDisplay()) {
         DisplayFailed();
-        return;
+        return false;
     }
     SurfEngine.ReinitSurfaces();
+    return true;
+}
+
+void TDDForm::RestartStartMenuEffect() {
+    StartEffect("StartMenuEffect", "StartMenuEffect", -1, -1);
+    StartMenuEffectTick = 1;
+}
+
+void TDDForm::ToggleFullScreen() {
+    if (Settings.DesktopWidth <= 800) return;
+    Settings.FullScreenMode = (Settings.FullScreenMode + 1) % 2;
+    Settings.SaveOptions(ProgramFolder);
+    if (!ReopenDisplay()) return;
     if (HeldFishka != -1) DrawPromptSurface(HeldFishka);
     DrawBoardSurface();
     DrawStateBackground();

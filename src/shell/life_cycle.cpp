@@ -47,7 +47,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         // A test points the form at a folder of its own before creating it.
         if (ProgramFolder.empty()) ProgramFolder = ProgramFolderPath();
         SurfEngine.ProgramFolder = ProgramFolder;
-        ReadLanguageCode();
+        LoadReg();
         OpenArchives();
     }
     Settings.LoadOptions(ProgramFolder);

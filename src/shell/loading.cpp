@@ -30,7 +30,7 @@ void TDDForm::RunGame() {
     LoadTilingTables();
     SurfEngine.LoadFonts("fonts.dat");
     LoadInterface("interface.dat");
-    SetUpLanguages();
+    InitLanguages();
 
     Display.LoadingProgressOn = true;
     SurfEngine.InitProgress(100);
