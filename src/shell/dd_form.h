@@ -16,6 +16,7 @@
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
 #include "platform/ddraw/window_handle.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
@@ -187,6 +188,20 @@ public:
     // Starts the slide of a piece's picture; its lifetime grows with the distance.
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
+
+    // Keyboard commands: the game's own keys, run after the controls have had the key.
+    // The key code is left as it came; true when one of the game's steps took the key.
+    bool GameKeyDown(uint16_t Key, TShiftState Shift);
+
+private:
+    void SwitchDisplayMode();  // the switch between full screen and window
+    // A window key: over the menu or the map it keeps the state, in play it returns a
+    // held piece and leaves play for the window state.
+    void OpenWindowByKey(const std::string& Window, const std::string& List,
+                         const std::string& Edit);
+    bool PageHighScoresByKey(uint16_t Key);
+
+public:
 
 
 private:
