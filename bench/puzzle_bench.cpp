@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "archive/png_morf.h"
 #include "shell/dd_form.h"
 
 namespace {
@@ -83,3 +85,52 @@ void BM_DrawPromptSurface(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(BM_DrawPromptSurface)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The shipped level archive, converted as at the first start, with the largest level of
+// the map: reading its file, solving it, drawing its rules and scattering its pieces.
+struct ShippedLevel {
+    TDDForm Form;
+    std::filesystem::path Folder;
+
+    ShippedLevel() {
+        Folder = std::filesystem::temp_directory_path() / "quillora-bench-levels";
+        std::filesystem::create_directories(Folder);
+        const std::string Copy = (Folder / "TriSqrFF.zxc").string();
+        TPNGMorf(90).MorphFile(QUILLORA_LEVEL_ARCHIVE, Copy);
+        Form.Display.DDObject = std::make_shared<IDirectDraw7>(nullptr, 32);
+        Form.LevelFolder = std::make_unique<TFileFolder>(Copy);
+        Form.SurfEngine.LevelFolder = Form.LevelFolder.get();
+        Form.LoadTilingTables();
+        Form.ExpandFishkaTypes();
+        Form.LoadLevelMap("levels.dat");
+        size_t Largest = 0;
+        for (size_t I = 0; I < Form.Game.Cards.size(); ++I) {
+            Form.Game.CurrentLevel = int32_t(I);
+            Form.LoadLevelFile(Form.Game.Cards[I].FileName);
+            if (Form.Level.Cells.size() > Largest) {
+                Largest = Form.Level.Cells.size();
+                Level = int32_t(I);
+            }
+        }
+        Form.Game.CurrentLevel = Level;
+    }
+    ~ShippedLevel() { std::filesystem::remove_all(Folder); }
+
+    int32_t Level = 0;
+};
+
+void BM_StartLevel(benchmark::State& State) {
+    ShippedLevel Shipped;
+    Shipped.Form.Rnd = TRandom(1);
+    for (auto _ : State) {
+        Shipped.Form.StartLevel();
+        benchmark::DoNotOptimize(Shipped.Form.Fishkas.data());
+    }
+    State.counters["cells"] = double(Shipped.Form.Level.Cells.size());
+    State.counters["pieces"] = double(Shipped.Form.Fishkas.size());
+}
+BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

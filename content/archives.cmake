@@ -26,3 +26,10 @@ endfunction()
 
 quillora_archive(LEVELS levels/TriSqrFF.zxc)
 quillora_archive(GAME game/GameFF.zxc)
+
+# The language tests read the shipped game archive as the game does.
+if(TARGET tests_interface AND TARGET archive_game)
+  target_compile_definitions(tests_interface PRIVATE
+                             QUILLORA_GAME_ARCHIVE="${QUILLORA_PROGRAM_DIR}/game/GameFF.zxc")
+  add_dependencies(tests_interface archive_game)
+endif()

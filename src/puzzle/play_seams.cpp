@@ -1,11 +1,13 @@
-// Where play reaches the drawing engine and the interface. The effects are joined; the
-// rest do nothing until their parts are (or measure what play needs).
+// Where play reaches the drawing engine and the interface. The effects, the board prompt
+// and the play buttons are joined; the rest do nothing until their parts are.
 #include <algorithm>
+#include <string>
 
 #include "shell/dd_form.h"
 
 void TDDForm::StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
                                int32_t Fishka2) {
+    LogSeam(Type + " " + std::to_string(Fishka1));
     StartEffect(Type, Name, Fishka1, Fishka2);
 }
 
@@ -27,10 +29,9 @@ void TDDForm::FadeOutEffects(const std::string& Name, int Ticks) {
 void TDDForm::ClearLiveEffects() { SurfEngine.Effects.clear(); }
 
 void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) {
-    if (Name == "FinishLevel")
-        Shown ? ShowFinishLevelButton() : HideFinishLevelButton();
-    else if (Name == "FillUpButton")
-        Shown ? ShowFillUpButton() : HideFillUpButton();
+    PlayButtonShown[Name] = Shown;
+    if (Name == "FinishLevel") Shown ? ShowFinishLevelButton() : HideFinishLevelButton();
+    if (Name == "FillUpButton") Shown ? ShowFillUpButton() : HideFillUpButton();
 }
 
 // Starts the effect type "CardCursor" as "CardCursor" and centres it at (X, Y).
@@ -75,6 +76,46 @@ void TDDForm::SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, 
 }
 
 void TDDForm::SwitchOffEffects(const std::string& Name) {
+    LogSeam("off all " + Name);
     for (TEffect& E : SurfEngine.Effects)
-        if (E.Name == Name) E.State = esdead;
+        if (E.State != esdead && E.Name == Name) E.State = esdead;
+}
+
+void TDDForm::SwitchOffFirstEffect(const std::string& Name) {
+    LogSeam("off " + Name);
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.State != esdead && E.Name == Name) {
+            E.State = esdead;
+            return;
+        }
+}
+
+void TDDForm::DrawHeldPrompt(int32_t Fishka) {
+    LogSeam("prompt " + std::to_string(Fishka));
+    DrawPromptSurface(Fishka);
+}
+
+// An effect linked to a piece that is not one of the level's follows nothing.
+void TDDForm::FollowPieceEffects() {
+    for (TEffect& E : SurfEngine.Effects) {
+        if (E.State == esdead) continue;
+        if (E.Follow == 3) {
+            E.ShiftX = MouseX;
+            E.ShiftY = MouseY;
+            continue;
+        }
+        const int32_t P = E.FishkaUnderEffect;
+        if ((E.Follow != 1 && E.Follow != 2) || P < 0 || P >= int32_t(Fishkas.size())) continue;
+        TPoint Center;
+        if (E.Follow == 2) GetFishkaCenter(P, Center);
+        E.ShiftX = Fishkas[size_t(P)].X + Center.X;
+        E.ShiftY = Fishkas[size_t(P)].Y + Center.Y;
+    }
+}
+
+// The log keeps only the latest calls: bonus pulses start effects all through a level.
+void TDDForm::LogSeam(const std::string& What) {
+    constexpr size_t Kept = 256;
+    if (SeamLog.size() >= Kept) SeamLog.erase(SeamLog.begin());
+    SeamLog.push_back(What);
 }

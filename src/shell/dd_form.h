@@ -2,16 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/file_folder.h"
 #include "archive/random.h"
 #include "engine/display_device.h"
 #include "engine/surf_engine.h"
-
-
 #include "interface/effect_types.h"
 #include "interface/interface_types.h"
 #include "platform/bass/bass.h"
@@ -22,9 +22,6 @@
 #include "puzzle/puzzle_types.h"
 #include "shell/settings.h"
 #include "shell/sound_list.h"
-
-
-
 
 class TObject;
 
@@ -189,6 +186,21 @@ public:
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
+    // Piece input: the mouse road of a piece while a level is played. Every handler reads
+    // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
+    // move changes.
+    std::string HintHelpName;
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, int PosX, int PosY,
+                        bool& Handled);
+    // The hint picture for a piece type, by the zones 1 to 3 it allows.
+    std::string HintHelpNameOf(int32_t Type) const;
+    // What play last asked of the effects, the board prompt and the play buttons, newest
+    // last (bounded); tests read it, as a fixture form has no effect types or controls.
+    std::vector<std::string> SeamLog;
+    std::map<std::string, bool> PlayButtonShown;
+
     // Keyboard commands: the game's own keys, run after the controls have had the key.
     // The key code is left as it came; true when one of the game's steps took the key.
     bool GameKeyDown(uint16_t Key, TShiftState Shift);
@@ -200,9 +212,6 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
-
-public:
-
 
 private:
     // Seams for the engine and the interface, which are built elsewhere.
@@ -221,6 +230,18 @@ private:
     void SwitchOffEffects(const std::string& Name);
     // After a history step: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Piece input steps.
+    void HoldAtCenter(int32_t Fishka);
+    void TakeFishka(int32_t Fishka);
+    void PutHeldFishka();
+    void TurnHeldFishka(int32_t Type);
+    void HoverFishkaAtCursor();
+    void ForgetVanishedPieces();
+    // Seams of piece input: the board prompt, the effects and the controls.
+    void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
+    void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
+    void FollowPieceEffects();  // live effects follow their pieces or the cursor
+    void LogSeam(const std::string& What);
 
 public:
     // Saved games.
@@ -284,7 +305,6 @@ private:
     void ShowHighScoreScroll(const std::string& Name, bool Shown);  // state 1 or -1
 
 public:
-
     // ---- Interface and effects (defined in interface/) ----
     // Controls, windows and lists, read from "interface.dat".
     TInterface Interface;
@@ -340,7 +360,6 @@ private:
     void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
 
 public:
-
     // Effect types
     std::vector<TEffectType> EffectTypes;
     // Appends the types of that text member of the game archive.
@@ -356,4 +375,52 @@ public:
     // done as the form is made, so every form, a test's too, has live effects that work.
     bool JoinEffects();
     bool EffectsJoined = JoinEffects();
+
+    // Languages
+    // The code of the language in use, lower case; its member is LangCode + ".lng".
+    std::string LangCode;
+    uint8_t LanguageConfirmed = 0;
+    // The registry value "LangStr". A stored code is refused unless it is three ASCII letters
+    // or digits (or does not fit the 24-byte read); a refused one gives "enu".
+    void LoadReg();
+    void SaveLangReg() const;
+    // Adds one radio button per language member to "SelectLanguageWindow" and applies the
+    // current language, "enu" when the archive lacks it.
+    void InitLanguages();
+    // Applies the member of GameFolder, named with its extension ("enu.lng").
+    void LoadLanguage(const std::string& MemberName);
+    void ReadLanguageLines(const std::vector<std::string>& Lines);
+    static bool ValidLangCode(const std::string& Code);
+
+    // Pointer input and hover: clicks, hover and keys on the controls and lists.
+    std::string SavedBlockText;      // a text block's text before FillNameWord changed it
+    bool FullScreenChanged = false;  // CBFullScreen toggled while the options are open
+    bool ShowHowToPlay = false;      // the next card pick opens the help on how to play
+    uint8_t MouseIsDown = 0;         // set at every mouse-down, cleared at mouse-up
+    // Any button's release: card pick, lists, then the first control hit and its command.
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Typed characters go into the focused edit field.
+    void FormKeyPress(TObject* Sender, char& Key);
+    // Every word "%name" of the text block Block becomes Name in double quotes.
+    void FillNameWord(int32_t Block, const std::string& Name);
+    // The control side of the mouse-move, mouse-down and key-down handlers.
+    void ControlsMouseMove();
+    void ControlsMouseDown();
+    void ControlsKeyDown(uint16_t Key);
+    // The command bound to a control name; true when it ended the click.
+    using TCommand = bool (TDDForm::*)();
+    bool RunControlCommand(const std::string& Name);
+
+private:
+    static const std::unordered_map<std::string, TCommand>& CommandTable();
+    // The cursor in the coordinates of the current window's contents.
+    TPoint ControlPoint() const;
+    void PickLevelCard(int X, int Y);
+    void ClickLists(TPoint P);
+    void ApplyControlKind(TGButton& B);
+    void ApplyVolumeRadio(const std::string& Name);
+    void SetHoverRow(TList& L, TPoint P);
+    void PressListKey(TList& L, uint16_t Key);
+
+public:
 };

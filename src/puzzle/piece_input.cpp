@@ -1,0 +1,158 @@
+// The mouse road of a piece in a level: hover, take, follow, turn, and put, drop or refuse.
+#include "shell/dd_form.h"
+
+namespace {
+
+constexpr uint8_t PlayingState = 2;
+const std::string HoverEffect = "MouseOnFishka";
+
+}  // namespace
+
+std::string TDDForm::HintHelpNameOf(int32_t Type) const {
+    const TFishkaType& T = FishkaTypeOf(Type);
+    const bool Z1 = T.AllowsZone(1), Z2 = T.AllowsZone(2), Z3 = T.AllowsZone(3);
+    if (Z1) return Z2 ? (Z3 ? "HintHelp123" : "HintHelp12") : (Z3 ? "HintHelp13" : "HintHelp1");
+    if (Z2) return Z3 ? "HintHelp23" : "HintHelp2";
+    return "HintHelp3";
+}
+
+// The held piece keeps its centre under the cursor, whatever its type now is.
+void TDDForm::HoldAtCenter(int32_t Fishka) {
+    TPoint Center;
+    GetFishkaCenter(Fishka, Center);
+    Fishkas[size_t(Fishka)].X = MouseX - Center.X;
+    Fishkas[size_t(Fishka)].Y = MouseY - Center.Y;
+}
+
+void TDDForm::TakeFishka(int32_t P) {
+    RecordTake(P);
+    TFishka& F = Fishkas[size_t(P)];
+    if (F.State != 1) {
+        HeldFishka = P;
+        HoldAtCenter(P);
+        DrawHeldPrompt(P);
+        StartPieceEffect("TakeFishka", "", -1, -1);
+        HoverFishka = P;
+        return;
+    }
+    LiftFishka(P);
+    HeldFishka = P;
+    F.State = -1;
+    DrawHeldPrompt(P);
+    HoldAtCenter(P);
+    CheckBonusRules();
+    StartPieceEffect("TakeFishkaFromLevel", "", P, -1);
+    HoverFishka = P;
+    ShowPlayButton("FinishLevel", false);
+    ShowPlayButton("FillUpButton", CanFillUp());
+}
+
+// On free cells that fit it the piece snaps there; on a free place of the field it lies
+// loose; anywhere else the click is refused and the piece stays in the hand.
+void TDDForm::PutHeldFishka() {
+    const int32_t H = HeldFishka;
+    TFishka& F = Fishkas[size_t(H)];
+    TVertex Snapped;
+    std::vector<int> Cells;
+    if (CanPutOnLevel(H, Snapped, Cells)) {
+        F.X = Snapped.X;
+        F.Y = Snapped.Y;
+        F.State = 1;
+        for (int Cell : Cells) Level.Owners[size_t(Cell)] = H;
+        CompleteTake(H);
+        StartPieceEffect("PutFishkaOnLevel", "", H, -1);
+        HoverFishka = H;
+        if (Settings.MakeFishkaTransparent) StartPieceEffect(HoverEffect, HoverEffect, H, -1);
+        HeldFishka = -1;
+        CheckBonusRules();
+        if (CanFillUp()) ShowPlayButton("FillUpButton", true);
+        ShowPlayButton("FinishLevel", IsLevelFilled());
+        return;
+    }
+    if (FishkaOverlapsBoard(H) || FishkaOutOfField(H) || FishkaOverlapsFishkas(H)) return;
+    CompleteTake(H);
+    StartPieceEffect("PutFishka", "", H, -1);
+    HoverFishka = H;
+    if (Settings.MakeFishkaTransparent) StartPieceEffect(HoverEffect, HoverEffect, H, -1);
+    HeldFishka = -1;
+}
+
+// Type is the rotation asked for, -1 when the chain names none: the piece keeps its type.
+void TDDForm::TurnHeldFishka(int32_t Type) {
+    const int32_t H = HeldFishka;
+    StartPieceEffect("BeforRotateFishka", "", H, -1);
+    if (Type < 0) return;
+    Fishkas[size_t(H)].Type = Type;
+    DrawHeldPrompt(H);
+    HoldAtCenter(H);
+    StartPieceEffect("AfterRotateFishka", "", H, -1);
+}
+
+void TDDForm::HoverFishkaAtCursor() {
+    const int32_t P = FishkaAtPoint(MouseX, MouseY);
+    const bool Transparent = Settings.MakeFishkaTransparent;
+    if (P < 0) {
+        SwitchOffFirstEffect(HoverEffect);
+        if (HoverFishka != -1 && Transparent)
+            StartPieceEffect("MouseNotOnFishka", "", HoverFishka, -1);
+        HoverFishka = -1;
+        return;
+    }
+    if (Settings.ShowHintHelp) HintHelpName = HintHelpNameOf(Fishkas[size_t(P)].Type);
+    if (P != HoverFishka && Transparent) {
+        StartPieceEffect(HoverEffect, HoverEffect, P, -1);
+        if (HoverFishka != -1) {
+            // The oldest hover effect is the one of the piece the cursor left.
+            SwitchOffFirstEffect(HoverEffect);
+            StartPieceEffect("MouseNotOnFishka", "", HoverFishka, -1);
+        }
+    }
+    HoverFishka = P;
+}
+
+// A level start or a loaded game replaces the pieces without touching the hold or the
+// hover; an index past the new pieces names none, and no effect may be started on it.
+void TDDForm::ForgetVanishedPieces() {
+    const int32_t Count = int32_t(Fishkas.size());
+    if (HeldFishka >= Count) HeldFishka = -1;
+    if (HoverFishka >= Count) HoverFishka = -1;
+}
+
+void TDDForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
+    MouseIsDown = 1;
+    ControlsMouseDown();
+    if (Game.State != PlayingState) return;
+    SwitchOffEffects(HoverEffect);
+    ForgetVanishedPieces();
+    if (Button == mbLeft) {
+        if (HeldFishka >= 0) {
+            PutHeldFishka();
+            return;
+        }
+        const int32_t P = FishkaAtPoint(MouseX, MouseY);
+        if (P >= 0) TakeFishka(P);
+    } else if (Button == mbRight && HeldFishka >= 0) {
+        const TFishkaType& T = FishkaTypeOf(Fishkas[size_t(HeldFishka)].Type);
+        TurnHeldFishka((Shift & ssShift) ? FindPrevRotation(T.Name) : FindFishkaType(T.NextName));
+    }
+}
+
+void TDDForm::FormMouseMove(TObject*, TShiftState, int X, int Y) {
+    MouseX = X;
+    MouseY = Y;
+    if (Game.State == PlayingState) {
+        ForgetVanishedPieces();
+        if (HeldFishka >= 0) HoldAtCenter(HeldFishka);
+        FollowPieceEffects();
+        if (HeldFishka < 0) HoverFishkaAtCursor();
+    }
+    ControlsMouseMove();
+}
+
+// Away from the player turns back along the chain, towards the player forward.
+void TDDForm::FormMouseWheel(TObject*, TShiftState, int WheelDelta, int, int, bool&) {
+    ForgetVanishedPieces();
+    if (HeldFishka < 0) return;
+    const TFishkaType& T = FishkaTypeOf(Fishkas[size_t(HeldFishka)].Type);
+    TurnHeldFishka(WheelDelta > 0 ? FindPrevRotation(T.Name) : FindFishkaType(T.NextName));
+}
