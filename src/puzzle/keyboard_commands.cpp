@@ -21,19 +21,21 @@ enum : uint16_t {
     VK_F10 = 121
 };
 
+// A function key that opens a window.
 struct TWindowKey {
     uint16_t Key;
     bool PlayOnly;  // a save needs a game in progress
     const char* Window;
     const char* List;  // the saved-game list filled before the window opens, "" none
     const char* Edit;
+    bool KeepsVolumes;  // the options window: Cancel puts back the volumes it opened with
 };
 
 constexpr TWindowKey WindowKeys[] = {
-    {VK_F1, false, "HelpWindow", "", ""},
-    {VK_F2, true, "SaveGameWindow", "SaveFileList", "EditSaveName"},
-    {VK_F3, false, "LoadGameWindow", "LoadFileList", "EditLoadName"},
-    {VK_F4, false, "GameOptions", "", ""},
+    {VK_F1, false, "HelpWindow", "", "", false},
+    {VK_F2, true, "SaveGameWindow", "SaveFileList", "EditSaveName", false},
+    {VK_F3, false, "LoadGameWindow", "LoadFileList", "EditLoadName", false},
+    {VK_F4, false, "GameOptions", "", "", true},
 };
 
 const TWindowKey* WindowKeyOf(uint16_t Key) {
@@ -76,14 +78,21 @@ bool TDDForm::GameKeyDown(uint16_t Key, TShiftState Shift) {
     }
 
     const TWindowKey* W = WindowKeyOf(Key);
-    if ((Game.State == 0 || Game.State == 1) && W != nullptr && !W->PlayOnly) {
+    auto Open = [&] {
+        if (W->KeepsVolumes) {
+            Settings.SavedMusicVolumeIdx = Settings.MusicVolumeIdx;
+            Settings.SavedSoundVolumeIdx = Settings.SoundVolumeIdx;
+        }
         OpenWindowByKey(W->Window, W->List, W->Edit);
+    };
+    if ((Game.State == 0 || Game.State == 1) && W != nullptr && !W->PlayOnly) {
+        Open();
         Acted = true;
     }
 
     if (Game.State == 2) {
         if (W != nullptr) {
-            OpenWindowByKey(W->Window, W->List, W->Edit);
+            Open();
             Acted = true;
         }
         // The history keys are ignored during a hold (the history steps refuse it), so

@@ -82,8 +82,15 @@ TEST(KeyboardCommands, FunctionKeysOpenTheirWindowsWhereTheyMeanSomething) {
         SCOPED_TRACE(testing::Message() << "state " << int(C.State) << " key " << C.Key);
         TDDForm Form;
         AddWindows(Form, C.State);
+        Form.Settings.MusicVolumeIdx = 3;
+        Form.Settings.SoundVolumeIdx = 4;
+        Form.Settings.SavedMusicVolumeIdx = Form.Settings.SavedSoundVolumeIdx = 1;
         const bool Opens = *C.Window != 0;
         EXPECT_EQ(Form.GameKeyDown(C.Key, 0), Opens);
+        // The options window's Cancel puts back the volumes it was opened with.
+        const bool Copied = Opens && C.Key == F4;
+        EXPECT_EQ(Form.Settings.SavedMusicVolumeIdx, Copied ? 3 : 1);
+        EXPECT_EQ(Form.Settings.SavedSoundVolumeIdx, Copied ? 4 : 1);
         if (!Opens) {
             EXPECT_EQ(CurrentWindowName(Form), "StartMenuWindow");
             EXPECT_EQ(Form.Game.State, C.State);
