@@ -283,6 +283,18 @@ public:
     std::vector<std::string> SeamLog;
     std::map<std::string, bool> PlayButtonShown;
 
+    // Keyboard commands: the game's own keys, run after the controls have had the key.
+    // The key code is left as it came; true when one of the game's steps took the key.
+    bool GameKeyDown(uint16_t Key, TShiftState Shift);
+
+private:
+    void SwitchDisplayMode();  // the switch between full screen and window
+    // A window key: over the menu or the map it keeps the state, in play it returns a
+    // held piece and leaves play for the window state.
+    void OpenWindowByKey(const std::string& Window, const std::string& List,
+                         const std::string& Edit);
+    bool PageHighScoresByKey(uint16_t Key);
+
 private:
     // Seams for the engine and the interface, which are built elsewhere.
     void StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
