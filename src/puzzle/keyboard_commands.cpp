@@ -73,7 +73,7 @@ bool TDDForm::GameKeyDown(uint16_t Key, TShiftState Shift) {
         Acted = true;
     }
     if (Key == VK_RETURN && (Shift & ssAlt) != 0) {
-        SwitchDisplayMode();
+        ToggleFullScreen();
         Acted = true;
     }
 
@@ -157,5 +157,7 @@ bool TDDForm::PageHighScoresByKey(uint16_t Key) {
     return true;
 }
 
-// The display switch is built with the shell; until it is joined the key changes nothing.
-void TDDForm::SwitchDisplayMode() {}
+void TDDForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    ControlsKeyDown(Key);
+    GameKeyDown(Key, Shift);
+}

@@ -21,7 +21,9 @@ TDDForm::TDDForm() {
     };
     OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int Delta, int X, int Y,
                           bool& Handled) { FormMouseWheel(Sender, Shift, Delta, X, Y, Handled); };
-    OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { ControlsKeyDown(Key); };
+    OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        FormKeyDown(Sender, Key, Shift);
+    };
     OnKeyPress = [this](TObject* Sender, char& Key) { FormKeyPress(Sender, Key); };
 }
 

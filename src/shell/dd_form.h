@@ -286,9 +286,10 @@ public:
     // Keyboard commands: the game's own keys, run after the controls have had the key.
     // The key code is left as it came; true when one of the game's steps took the key.
     bool GameKeyDown(uint16_t Key, TShiftState Shift);
+    // Every key-down: the focused field and the marked list first, then the game's keys.
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
 
 private:
-    void SwitchDisplayMode();  // the switch between full screen and window
     // A window key: over the menu or the map it keeps the state, in play it returns a
     // held piece and leaves play for the window state.
     void OpenWindowByKey(const std::string& Window, const std::string& List,

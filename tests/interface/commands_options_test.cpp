@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands_fixture.h"
+#include "support/config_home.h"
 
 namespace {
 
@@ -61,7 +62,11 @@ TEST(OptionsCommands, CancelPutsOptionsAndChecksBack) {
 // The choice counts only after the language window's OK, and Cancel shows the language in use.
 TEST(OptionsCommands, LanguageIsTakenOnlyWhenConfirmed) {
     for (const bool Confirm : {false, true}) {
+        TConfigHome Home;
         TCommandForm t;
+        t.Form.GameFolder = std::make_unique<TFileFolder>(TFileFolder::CreateNew("game.zxc"));
+        for (const char* Member : {"enu.lng", "deu.lng"})
+            t.Form.GameFolder->AddFile(Member, 0, TMemoryStream());
         t.Open(0, "StartMenuWindow");
         t.Run("SMOptions");
         t.Run("WindowGOSelectLanguage");
@@ -71,5 +76,6 @@ TEST(OptionsCommands, LanguageIsTakenOnlyWhenConfirmed) {
         t.Run("WindowGOCancel");
         EXPECT_EQ(StateOf(t, "deu.lng"), Confirm ? 2 : 1) << Confirm;
         EXPECT_EQ(StateOf(t, "eng.lng"), 1) << Confirm;
+        EXPECT_EQ(t.Form.LangCode, Confirm ? "deu" : "") << Confirm;
     }
 }
