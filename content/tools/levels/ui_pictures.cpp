@@ -37,9 +37,11 @@ void Gloss(cairo_t* cr, double x, double y, double h, Rgb c) {
 }  // namespace
 
 Surface RankPicture(int rank) {
-    Surface s = NewSurface(56, 56);
+    // Drawn on a 56-pixel grid and shrunk: the side panel has room for 44.
+    Surface s = NewSurface(44, 44);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
+    cairo_scale(cr, 44.0 / 56.0, 44.0 / 56.0);
     Rgb m = kMetal[rank - 1];
     cairo_arc(cr, 28, 28, 26, 0, 2 * M_PI);
     Gloss(cr, 0, 2, 52, m);
