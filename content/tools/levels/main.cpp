@@ -102,8 +102,10 @@ void MakeInterfacePictures(Stage& st, const MapSpec& map) {
     WriteJpeg(FieldBackground(0), st.Member("background1.jpg"));
 }
 
-// Builds every level and checks what the formats cannot: the solution closes, the weighted
-// families can be placed, rules have pieces to come from, and the scatter finds room.
+// Builds every level and checks what the formats cannot: the solution closes and the weighted
+// families can be placed. Whether the rules asked for are drawn and the scatter finds room is
+// for the level checker to say, on the game's own level start: this tool's fill and scatter
+// only stand in for it in the previews.
 void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
     std::vector<PieceRecord> recs = PieceRecords();
     for (size_t l = 0; l < map.levels.size(); ++l) {
@@ -123,22 +125,15 @@ void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
                 throw std::runtime_error("level " + spec.name + ": family " + f.stem +
                                          " fits nowhere on its board");
         }
-        std::vector<TypeEntry> types = ExpandList(list);
-        Solution first;
-        int fewRules = 0;
-        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-            Solution s = Generate(board, types, seed);
-            if (!s.complete) throw std::runtime_error("level " + spec.name + ": board not filled");
-            fewRules += spec.rules > 0 && s.weightedPlaced < spec.rules + 2;
-            std::vector<Loose> loose;
-            if (!Scatter(board, s, seed, 50000, loose))
-                throw std::runtime_error("level " + spec.name + ": no room to scatter the pieces");
-            std::string stem = LevelFileName(level).substr(0, LevelFileName(level).find('.'));
-            if (seed == 1)
-                LevelPreview((preview / (stem + ".png")).string(), spec, level, board, s, loose);
-        }
-        std::printf("%-10s %3zu cells, rules %d, short of rule pairs in %d of 12 starts\n",
-                    spec.name.c_str(), board.cells.size(), spec.rules, fewRules);
+        Solution s = Generate(board, ExpandList(list), 1);
+        if (!s.complete) throw std::runtime_error("level " + spec.name + ": board not filled");
+        // A piece that finds no room here is left out of the preview only.
+        std::vector<Loose> loose;
+        Scatter(board, s, 1, 50000, loose);
+        std::string stem = LevelFileName(level).substr(0, LevelFileName(level).find('.'));
+        LevelPreview((preview / (stem + ".png")).string(), spec, level, board, s, loose);
+        std::printf("%-10s %3zu cells, rules %d (%d adjacent)\n", spec.name.c_str(),
+                    board.cells.size(), spec.rules, spec.adjacent);
     }
     st.Text("levels.dat", LevelMapText(map));
 }
