@@ -7,7 +7,6 @@
 
 void TDDForm::StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
                                int32_t Fishka2) {
-    LogSeam(Type + " " + std::to_string(Fishka1));
     StartEffect(Type, Name, Fishka1, Fishka2);
 }
 
@@ -29,7 +28,6 @@ void TDDForm::FadeOutEffects(const std::string& Name, int Ticks) {
 void TDDForm::ClearLiveEffects() { SurfEngine.Effects.clear(); }
 
 void TDDForm::ShowPlayButton(const std::string& Name, bool Shown) {
-    PlayButtonShown[Name] = Shown;
     if (Name == "FinishLevel") Shown ? ShowFinishLevelButton() : HideFinishLevelButton();
     if (Name == "FillUpButton") Shown ? ShowFillUpButton() : HideFillUpButton();
 }
@@ -76,13 +74,11 @@ void TDDForm::SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, 
 }
 
 void TDDForm::SwitchOffEffects(const std::string& Name) {
-    LogSeam("off all " + Name);
     for (TEffect& E : SurfEngine.Effects)
         if (E.State != esdead && E.Name == Name) E.State = esdead;
 }
 
 void TDDForm::SwitchOffFirstEffect(const std::string& Name) {
-    LogSeam("off " + Name);
     for (TEffect& E : SurfEngine.Effects)
         if (E.State != esdead && E.Name == Name) {
             E.State = esdead;
@@ -90,10 +86,7 @@ void TDDForm::SwitchOffFirstEffect(const std::string& Name) {
         }
 }
 
-void TDDForm::DrawHeldPrompt(int32_t Fishka) {
-    LogSeam("prompt " + std::to_string(Fishka));
-    DrawPromptSurface(Fishka);
-}
+void TDDForm::DrawHeldPrompt(int32_t Fishka) { DrawPromptSurface(Fishka); }
 
 // An effect linked to a piece that is not one of the level's follows nothing.
 void TDDForm::FollowPieceEffects() {
@@ -111,11 +104,4 @@ void TDDForm::FollowPieceEffects() {
         E.ShiftX = Fishkas[size_t(P)].X + Center.X;
         E.ShiftY = Fishkas[size_t(P)].Y + Center.Y;
     }
-}
-
-// The log keeps only the latest calls: bonus pulses start effects all through a level.
-void TDDForm::LogSeam(const std::string& What) {
-    constexpr size_t Kept = 256;
-    if (SeamLog.size() >= Kept) SeamLog.erase(SeamLog.begin());
-    SeamLog.push_back(What);
 }

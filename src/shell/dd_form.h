@@ -278,10 +278,6 @@ public:
                         bool& Handled);
     // The hint picture for a piece type, by the zones 1 to 3 it allows.
     std::string HintHelpNameOf(int32_t Type) const;
-    // What play last asked of the effects, the board prompt and the play buttons, newest
-    // last (bounded); tests read it, as a fixture form has no effect types or controls.
-    std::vector<std::string> SeamLog;
-    std::map<std::string, bool> PlayButtonShown;
 
     // Keyboard commands: the game's own keys, run after the controls have had the key.
     // The key code is left as it came; true when one of the game's steps took the key.
@@ -324,7 +320,6 @@ private:
     void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
     void FollowPieceEffects();  // live effects follow their pieces or the cursor
-    void LogSeam(const std::string& What);
 
 public:
     // Saved games.
