@@ -146,9 +146,6 @@ private:
     // The options' check box shows the mode after a display switch.
     void ShowFullScreenCheck(bool Checked);
 
-    // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
-    // until its piece is joined here.
-
 public:
     // ---- Puzzle play and progress (defined in puzzle/) ----
     // Tiling and piece tables, read once while loading.
@@ -293,18 +290,11 @@ private:
     bool PageHighScoresByKey(uint16_t Key);
 
 private:
-    // Seams for the engine and the interface, which are built elsewhere.
-    void StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
-                          int32_t Fishka2);  // starts a named effect on pieces
-    void LightRulePanelLine(int Rule);         // moves the just-started lighting to rule's line
-    void FadeOutEffects(const std::string& Name, int Ticks);  // fades live effects of a name
-    void ClearLiveEffects();                                  // empties the live effects
-    void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
+    // Moves the effect just started to the rule's line on the side panel.
+    void LightRulePanelLine(int Rule);
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     void LoadBoardPictures();  // draws the board surface and loads the level background
     void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
-    // The "Move" effect: a moved piece's picture slides from one place to another.
-    void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
     // Sets every live effect of a name to state 0.
     void SwitchOffEffects(const std::string& Name);
     // After a history step: hover off, the fill-up and finish buttons as the board is.
@@ -316,8 +306,6 @@ private:
     void TurnHeldFishka(int32_t Type);
     void HoverFishkaAtCursor();
     void ForgetVanishedPieces();
-    // Seams of piece input: the board prompt, the effects and the controls.
-    void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
     void FollowPieceEffects();  // live effects follow their pieces or the cursor
 
@@ -372,7 +360,7 @@ public:
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
 
 private:
-    // Seams for the interface's lists, edit fields and text blocks.
+    // The saves list, its edit field and the score table's text blocks.
     bool HasSavedGameList(const std::string& ListName) const;  // the list exists
     void FillSavedGameRows(const std::string& ListName,
                            const std::vector<std::string>& Rows);  // rows, row 0 selected
@@ -387,8 +375,8 @@ public:
     // Controls, windows and lists, read from "interface.dat".
     TInterface Interface;
     // Play-screen and level-map layout and texts read with the interface.
-    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic,
-        PosNextRankScores, StatusBarPos;
+    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic, PosNextRankScores,
+        StatusBarPos;
     TPosRules PosRules;
     uint32_t StatusBarTextColor = 0;
     std::string MayClickOnPassedText, MayClickText, CannotClickText, CannotClickOnGoldText;
@@ -426,16 +414,10 @@ public:
     void HideFinishLevelButton();
 
 private:
-    // Seams for the live effects, which are built with the effect sprites.
-    std::vector<THintBubbleView> LiveHintBubbles() const;  // live effects named "ButtonHint..."
-    void MoveHintBubble(int Effect, int32_t Y);             // a waiting bubble follows the cursor
-    void KillHintBubble(int Effect);                        // ends a bubble at once
-    void FadeOutHintBubble(int Effect, int Ticks);          // fades one bubble out
-    void AddHintBubbleEffect(const std::string& SurfName, const std::string& Text, int32_t X,
-                             int32_t Y, int32_t TextX, int32_t TextY, int32_t TimeToLive,
-                             int32_t Delay, const std::string& InstanceName);  // adds the sprite
-    void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
-    void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+    // Hint bubbles are the live effects named "ButtonHint..." and the control's index.
+    std::vector<THintBubbleView> LiveHintBubbles() const;
+    void MoveHintBubble(int Effect, int32_t Y);  // a waiting bubble follows the cursor
+    void KillHintBubble(int Effect);             // ends a bubble at once
 
 public:
     // Effect types
