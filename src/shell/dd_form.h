@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,12 +54,9 @@ public:
 
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
+    // Sound list: the samples and music modules, played through Bass.
     TBass Bass;
     bool SoundOK = true;
-    TSettings Settings;
-    // The folder of the program; saves, scores and options live under it.
-    std::string ProgramFolder;
-
     TMusicList SoundList;
     std::string CurrentMusic;  // the module played last, even when the music is silent
 
@@ -78,6 +74,9 @@ public:
     // Application.Run() unless start-up has ended the program, then ReleaseDirectDraw().
     TApplication Application;
     std::unique_ptr<TForm2> Form2;  // the conversion's progress window
+    // The folder of the program; saves, scores and options live under it.
+    std::string ProgramFolder;
+    TSettings Settings;
     // Sender nil: a display switch re-reads the settings and restyles the window only.
     void FormCreate(TObject* Sender);
     void OpenArchives();
@@ -266,8 +265,10 @@ public:
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
     // Piece input: the mouse road of a piece while a level is played. Every handler reads
-    // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
-    // move changes.
+    // the cursor from MouseX, MouseY, which only a mouse move changes.
+    // The last cursor position in client pixels, stored by every mouse move.
+    int32_t MouseX = 200;
+    int32_t MouseY = 200;
     std::string HintHelpName;
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -288,16 +289,15 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
-
-private:
-    // Moves the effect just started to the rule's line on the side panel.
-    void LightRulePanelLine(int Rule);
+    // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
-    void LoadBoardPictures();  // draws the board surface and loads the level background
-    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
-    // Sets every live effect of a name to state 0.
-    void SwitchOffEffects(const std::string& Name);
-    // After a history step: hover off, the fill-up and finish buttons as the board is.
+    // Bonus rules: moves the effect just started to the rule's line on the side panel.
+    void LightRulePanelLine(int Rule);
+    // Board pictures: draws the board surface and loads the level background.
+    void LoadBoardPictures();
+    // Level map: a "CardCursor" effect centred at (X, Y).
+    void StartCardCursor(int32_t X, int32_t Y);
+    // Move history: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
     // Piece input steps.
     void HoldAtCenter(int32_t Fishka);
@@ -306,6 +306,7 @@ private:
     void TurnHeldFishka(int32_t Type);
     void HoverFishkaAtCursor();
     void ForgetVanishedPieces();
+    void SwitchOffEffects(const std::string& Name);      // state 0 on every effect of a name
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
     void FollowPieceEffects();  // live effects follow their pieces or the cursor
 
@@ -381,9 +382,6 @@ public:
     uint32_t StatusBarTextColor = 0;
     std::string MayClickOnPassedText, MayClickText, CannotClickText, CannotClickOnGoldText;
     std::string FinishLevelMusic, FinishGameMusic;
-    // The last cursor position in client pixels, stored by every mouse move.
-    int32_t MouseX = 200;
-    int32_t MouseY = 200;
 
     // Reads the member of GameFolder; errors name the member and the line.
     void LoadInterface(const std::string& MemberName);
@@ -420,7 +418,7 @@ private:
     void KillHintBubble(int Effect);             // ends a bubble at once
 
 public:
-    // Effect types
+    // Effect types.
     std::vector<TEffectType> EffectTypes;
     // Appends the types of that text member of the game archive.
     void LoadEffectTypes(const std::string& Member);
@@ -436,7 +434,7 @@ public:
     bool JoinEffects();
     bool EffectsJoined = JoinEffects();
 
-    // Languages
+    // Languages.
     // The code of the language in use, lower case; its member is LangCode + ".lng".
     std::string LangCode;
     uint8_t LanguageConfirmed = 0;
@@ -555,6 +553,4 @@ private:
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);
-
-public:
 };
