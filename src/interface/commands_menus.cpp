@@ -64,7 +64,7 @@ void TDDForm::EnterScreen(uint8_t State) {
     Game.ReturnState = State;
     Interface.WindowStack.clear();
     Interface.CurrentWindow = -1;
-    ClearLiveEffects();
+    SurfEngine.Effects.clear();
 }
 
 // The start music goes on where it already plays.

@@ -79,7 +79,7 @@ bool TDDForm::CmdFinishLevel() {
     SetGameState(3);
     const int32_t Clicked = ClickedControl("FinishLevel");
     if (Clicked >= 0) Interface.Buttons[size_t(Clicked)].State = -1;
-    ClearLiveEffects();
+    SurfEngine.Effects.clear();
     ShowInterfaceWindow("LevelCompleteWindow", 0);
     StopAllSounds();
     PlaySoundByName(FinishLevelMusic);

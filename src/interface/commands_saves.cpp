@@ -92,7 +92,7 @@ bool TDDForm::CmdWLGLoad() {
         if (Fishkas[i].State == 1) PutOnLevelHere(int32_t(i));
     LoadBoardPictures();
     Level.Bonuses.clear();
-    ClearLiveEffects();
+    SurfEngine.Effects.clear();
     MoveHistory.clear();
     MoveCursor = -1;
 

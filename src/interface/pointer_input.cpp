@@ -72,7 +72,7 @@ void TDDForm::PickLevelCard(int X, int Y) {
     Fishkas.clear();
     Game.CurrentLevel = picked;
     ComputeGameTotals();
-    StartPieceEffect("SelectLevelToPlay", "SelectLevelToPlay", -1, -1);
+    StartEffect("SelectLevelToPlay", "SelectLevelToPlay", -1, -1);
     StartLevel();
     Game.State = 2;
     Game.ReturnState = 2;
@@ -84,7 +84,7 @@ void TDDForm::PickLevelCard(int X, int Y) {
     // The effects just started are gone before the next frame; their sounds are stopped
     // below, once the level is built.
     Interface.WindowStack.clear();
-    ClearLiveEffects();
+    SurfEngine.Effects.clear();
     DrawStateBackground();
     if (ShowHowToPlay) {
         SetGameState(3);

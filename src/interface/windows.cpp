@@ -52,7 +52,7 @@ void TDDForm::ShowFinishLevelButton() {
     for (TGButton& b : Interface.Buttons)
         if (b.Name == "FinishLevel") {
             b.State = 1;
-            StartFinishLevelEffect();
+            StartEffect("FinishLevel", "FinishLevel", -1, -1);
         }
     HideFillUpButton();
 }
@@ -61,6 +61,6 @@ void TDDForm::HideFinishLevelButton() {
     for (TGButton& b : Interface.Buttons)
         if (b.Name == "FinishLevel") {
             b.State = -1;
-            FadeOutFinishLevelEffects(20);
+            SurfEngine.FadeOutEffects("FinishLevel", 20);
         }
 }

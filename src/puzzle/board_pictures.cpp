@@ -157,3 +157,12 @@ void TDDForm::DrawStateBackground() {
             break;
     }
 }
+
+// The board anew, then the level's background picture (a level that names none has none).
+void TDDForm::LoadBoardPictures() {
+    SurfEngine.DeleteSurface(BoardSurface);
+    DrawBoardSurface();
+    SurfEngine.DeleteSurface("background");
+    if (LevelFolder && !Level.Background.empty())
+        SurfEngine.LoadJPGSurface(*LevelFolder, "background", Level.Background);
+}

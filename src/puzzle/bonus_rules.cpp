@@ -46,10 +46,9 @@ void TDDForm::CheckBonusRules() {
                     continue;
                 Level.Bonuses.push_back({int32_t(j), int32_t(k), int32_t(l), 0, 0});
                 if (Settings.ShowBonusEffects) {
-                    StartPieceEffect("BonusFirstTimeWork", "BonusFirstTimeWork", int32_t(k),
-                                     int32_t(l));
+                    StartEffect("BonusFirstTimeWork", "BonusFirstTimeWork", int32_t(k), int32_t(l));
                     if (RuleLit[j] == 0) {
-                        StartPieceEffect("UnderRuleLighting", "UnderRuleLighting", -1, -1);
+                        StartEffect("UnderRuleLighting", "UnderRuleLighting", -1, -1);
                         LightRulePanelLine(int(j));
                         RuleLit[j] = 1;
                     }
@@ -109,7 +108,7 @@ void TDDForm::CountScores() {
 
 void TDDForm::RemoveBonus(int Index) {
     if (Index < 0 || size_t(Index) >= Level.Bonuses.size()) return;
-    FadeOutEffects(BonusEffectName(Level.Bonuses[size_t(Index)]), 20);
+    SurfEngine.FadeOutEffects(BonusEffectName(Level.Bonuses[size_t(Index)]), 20);
     Level.Bonuses.erase(Level.Bonuses.begin() + Index);
 }
 
@@ -124,10 +123,21 @@ void TDDForm::UpdateBonusEffects() {
     for (TActiveBonus& B : Level.Bonuses) {
         if (B.Counter == B.Period) {
             if (Settings.ShowBonusEffects)
-                StartPieceEffect("BonusWork", BonusEffectName(B), B.Fishka1, B.Fishka2);
+                StartEffect("BonusWork", BonusEffectName(B), B.Fishka1, B.Fishka2);
             B.Counter = 0;
         } else {
             ++B.Counter;
         }
     }
+}
+
+// Only the effect just added is moved: a type that made several leaves the others where
+// they started.
+void TDDForm::LightRulePanelLine(int Rule) {
+    const TPoint Line = RulePanelLine(Rule);
+    SurfEngine.SetEffectPos(int32_t(SurfEngine.Effects.size()) - 1, Line.X, Line.Y, 0, 0);
+}
+
+TPoint TDDForm::RulePanelLine(int Rule) const {
+    return {PosRules.X, PosRules.Y + Rule * PosRules.Step};
 }

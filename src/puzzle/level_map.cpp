@@ -162,3 +162,12 @@ void TDDForm::DrawLevelCards(uint8_t Mode, const std::string& Target) {
         }
     }
 }
+
+// Only an effect this start made is moved: without a "CardCursor" type no other effect may
+// be taken for the card's.
+void TDDForm::StartCardCursor(int32_t X, int32_t Y) {
+    const size_t Before = SurfEngine.Effects.size();
+    StartEffect("CardCursor", "CardCursor", -1, -1);
+    if (SurfEngine.Effects.size() > Before)
+        SurfEngine.SetEffectPos(int32_t(SurfEngine.Effects.size()) - 1, X, Y, 0, 0);
+}

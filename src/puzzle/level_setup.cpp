@@ -22,7 +22,7 @@ void TDDForm::StartLevel() {
     LoadBoardPictures();
     GenerateSolution();
     MeasureRankThresholds();
-    ClearLiveEffects();
+    SurfEngine.Effects.clear();
     Level.Rang = 1;
     Level.FragPoints = 0;
     Level.BonusPoints = 0;
@@ -31,7 +31,7 @@ void TDDForm::StartLevel() {
     RuleLit.assign(Level.Rules.size(), 0);
     MoveHistory.clear();
     MoveCursor = -1;
-    ShowPlayButton("FinishLevel", false);
+    HideFinishLevelButton();
 }
 
 // Four rising thresholds measured on the solution: the full board (F), the full board

@@ -86,8 +86,16 @@ int32_t TDDForm::SlideLifetime(int32_t DX, int32_t DY) {
     return int32_t(std::nearbyint(std::hypot(double(DX), double(DY)) / 100.0)) + 1;
 }
 
+// The "Move" effect: the piece's own picture travels from one place to the other.
 void TDDForm::SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay) {
-    SlidePiece(Fishka, From, To, SlideLifetime(To.X - From.X, To.Y - From.Y), Delay);
+    const int32_t Ticks = SlideLifetime(To.X - From.X, To.Y - From.Y);
+    const int32_t I = SurfEngine.AddEffect(FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Image,
+                                           Ticks, 255, 255, -1, Fishka, Delay);
+    SurfEngine.SetEffectPos(I, From.X, From.Y, 0, 0);
+    SurfEngine.SetEffectMotion(I, To.X - From.X, To.Y - From.Y, 0, 0, 0, Ticks, 0);
+    SurfEngine.SetEffectFrames(I, 1, -1);
+    SurfEngine.SetEffectModes(I, tcline, mtline);
+    SurfEngine.Effects[size_t(I)].Name = "Move";
 }
 
 void TDDForm::RecordTake(int32_t Fishka) {
@@ -116,8 +124,8 @@ void TDDForm::CompleteTake(int32_t Fishka) {
 void TDDForm::ShowHistoryButtons() {
     SwitchOffEffects("MouseOnFishka");
     HoverFishka = -1;
-    ShowPlayButton("FillUpButton", CanFillUp());
-    ShowPlayButton("FinishLevel", IsLevelFilled());
+    CanFillUp() ? ShowFillUpButton() : HideFillUpButton();
+    IsLevelFilled() ? ShowFinishLevelButton() : HideFinishLevelButton();
 }
 
 // While a piece is held its take entry must stay the last one, so the history keeps
@@ -222,7 +230,7 @@ void TDDForm::CancelTakeFishka() {
     HeldFishka = -1;
     HoverFishka = -1;
     CheckBonusRules();
-    ShowPlayButton("FinishLevel", IsLevelFilled());
+    IsLevelFilled() ? ShowFinishLevelButton() : HideFinishLevelButton();
     if (!MoveHistory.empty()) {
         MoveHistory.pop_back();
         MoveCursor = std::min<int32_t>(MoveCursor - 1, int32_t(MoveHistory.size()) - 1);
@@ -294,8 +302,8 @@ void TDDForm::FillUp() {
     for (int32_t i = std::max(Start + 1, 0); i <= MoveCursor; ++i)
         MoveHistory[size_t(i)].GroupNext = MoveCursor + 1;
     if (IsLevelFilled()) {
-        ShowPlayButton("FillUpButton", false);
-        ShowPlayButton("FinishLevel", true);
+        HideFillUpButton();
+        ShowFinishLevelButton();
     }
     CountScores();
 }

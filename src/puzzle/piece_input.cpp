@@ -30,21 +30,21 @@ void TDDForm::TakeFishka(int32_t P) {
     if (F.State != 1) {
         HeldFishka = P;
         HoldAtCenter(P);
-        DrawHeldPrompt(P);
-        StartPieceEffect("TakeFishka", "", -1, -1);
+        DrawPromptSurface(P);
+        StartEffect("TakeFishka", "", -1, -1);
         HoverFishka = P;
         return;
     }
     LiftFishka(P);
     HeldFishka = P;
     F.State = -1;
-    DrawHeldPrompt(P);
+    DrawPromptSurface(P);
     HoldAtCenter(P);
     CheckBonusRules();
-    StartPieceEffect("TakeFishkaFromLevel", "", P, -1);
+    StartEffect("TakeFishkaFromLevel", "", P, -1);
     HoverFishka = P;
-    ShowPlayButton("FinishLevel", false);
-    ShowPlayButton("FillUpButton", CanFillUp());
+    HideFinishLevelButton();
+    CanFillUp() ? ShowFillUpButton() : HideFillUpButton();
 }
 
 // On free cells that fit it the piece snaps there; on a free place of the field it lies
@@ -60,32 +60,32 @@ void TDDForm::PutHeldFishka() {
         F.State = 1;
         for (int Cell : Cells) Level.Owners[size_t(Cell)] = H;
         CompleteTake(H);
-        StartPieceEffect("PutFishkaOnLevel", "", H, -1);
+        StartEffect("PutFishkaOnLevel", "", H, -1);
         HoverFishka = H;
-        if (Settings.MakeFishkaTransparent) StartPieceEffect(HoverEffect, HoverEffect, H, -1);
+        if (Settings.MakeFishkaTransparent) StartEffect(HoverEffect, HoverEffect, H, -1);
         HeldFishka = -1;
         CheckBonusRules();
-        if (CanFillUp()) ShowPlayButton("FillUpButton", true);
-        ShowPlayButton("FinishLevel", IsLevelFilled());
+        if (CanFillUp()) ShowFillUpButton();
+        IsLevelFilled() ? ShowFinishLevelButton() : HideFinishLevelButton();
         return;
     }
     if (FishkaOverlapsBoard(H) || FishkaOutOfField(H) || FishkaOverlapsFishkas(H)) return;
     CompleteTake(H);
-    StartPieceEffect("PutFishka", "", H, -1);
+    StartEffect("PutFishka", "", H, -1);
     HoverFishka = H;
-    if (Settings.MakeFishkaTransparent) StartPieceEffect(HoverEffect, HoverEffect, H, -1);
+    if (Settings.MakeFishkaTransparent) StartEffect(HoverEffect, HoverEffect, H, -1);
     HeldFishka = -1;
 }
 
 // Type is the rotation asked for, -1 when the chain names none: the piece keeps its type.
 void TDDForm::TurnHeldFishka(int32_t Type) {
     const int32_t H = HeldFishka;
-    StartPieceEffect("BeforRotateFishka", "", H, -1);
+    StartEffect("BeforRotateFishka", "", H, -1);
     if (Type < 0) return;
     Fishkas[size_t(H)].Type = Type;
-    DrawHeldPrompt(H);
+    DrawPromptSurface(H);
     HoldAtCenter(H);
-    StartPieceEffect("AfterRotateFishka", "", H, -1);
+    StartEffect("AfterRotateFishka", "", H, -1);
 }
 
 void TDDForm::HoverFishkaAtCursor() {
@@ -93,18 +93,17 @@ void TDDForm::HoverFishkaAtCursor() {
     const bool Transparent = Settings.MakeFishkaTransparent;
     if (P < 0) {
         SwitchOffFirstEffect(HoverEffect);
-        if (HoverFishka != -1 && Transparent)
-            StartPieceEffect("MouseNotOnFishka", "", HoverFishka, -1);
+        if (HoverFishka != -1 && Transparent) StartEffect("MouseNotOnFishka", "", HoverFishka, -1);
         HoverFishka = -1;
         return;
     }
     if (Settings.ShowHintHelp) HintHelpName = HintHelpNameOf(Fishkas[size_t(P)].Type);
     if (P != HoverFishka && Transparent) {
-        StartPieceEffect(HoverEffect, HoverEffect, P, -1);
+        StartEffect(HoverEffect, HoverEffect, P, -1);
         if (HoverFishka != -1) {
             // The oldest hover effect is the one of the piece the cursor left.
             SwitchOffFirstEffect(HoverEffect);
-            StartPieceEffect("MouseNotOnFishka", "", HoverFishka, -1);
+            StartEffect("MouseNotOnFishka", "", HoverFishka, -1);
         }
     }
     HoverFishka = P;
@@ -116,6 +115,37 @@ void TDDForm::ForgetVanishedPieces() {
     const int32_t Count = int32_t(Fishkas.size());
     if (HeldFishka >= Count) HeldFishka = -1;
     if (HoverFishka >= Count) HoverFishka = -1;
+}
+
+void TDDForm::SwitchOffEffects(const std::string& Name) {
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.State != esdead && E.Name == Name) E.State = esdead;
+}
+
+void TDDForm::SwitchOffFirstEffect(const std::string& Name) {
+    for (TEffect& E : SurfEngine.Effects)
+        if (E.State != esdead && E.Name == Name) {
+            E.State = esdead;
+            return;
+        }
+}
+
+// An effect linked to a piece that is not one of the level's follows nothing.
+void TDDForm::FollowPieceEffects() {
+    for (TEffect& E : SurfEngine.Effects) {
+        if (E.State == esdead) continue;
+        if (E.Follow == 3) {
+            E.ShiftX = MouseX;
+            E.ShiftY = MouseY;
+            continue;
+        }
+        const int32_t P = E.FishkaUnderEffect;
+        if ((E.Follow != 1 && E.Follow != 2) || P < 0 || P >= int32_t(Fishkas.size())) continue;
+        TPoint Center;
+        if (E.Follow == 2) GetFishkaCenter(P, Center);
+        E.ShiftX = Fishkas[size_t(P)].X + Center.X;
+        E.ShiftY = Fishkas[size_t(P)].Y + Center.Y;
+    }
 }
 
 void TDDForm::FormMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int, int) {

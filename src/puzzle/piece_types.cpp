@@ -1,4 +1,5 @@
 // Zone variants of the shipped piece types and the walks along rotation chains.
+#include <algorithm>
 #include <array>
 
 #include "shell/dd_form.h"
@@ -110,4 +111,22 @@ bool TDDForm::IsRotationOf(int32_t T, int32_t U) const {
         X = FindFishkaType(FishkaTypes[size_t(X)].NextName);
     }
     return false;
+}
+
+// The size of the type's picture; a form without pictures (tests, tools) measures the
+// span of its polygons from the piece position instead.
+void TDDForm::PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const {
+    W = H = 0;
+    const TFishkaType& T = FishkaTypeOf(Type);
+    const int i = SurfEngine.IndexOfSurface(T.Image);
+    if (i >= 0) {
+        W = SurfEngine.Surfaces[size_t(i)].Width;
+        H = SurfEngine.Surfaces[size_t(i)].Height;
+        return;
+    }
+    for (int p = 0; p < T.Count; ++p)
+        for (int k = 0; k < T.Polygons[size_t(p)].VertexCount && k < 4; ++k) {
+            W = std::max<int32_t>(W, T.Polygons[size_t(p)].Vertices[size_t(k)].X + 1);
+            H = std::max<int32_t>(H, T.Polygons[size_t(p)].Vertices[size_t(k)].Y + 1);
+        }
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,12 +54,9 @@ public:
 
     // ---- Shell: start and life cycle, loading, settings and log, frame loop, frame
     // composition, sound list (defined in shell/) ----
+    // Sound list: the samples and music modules, played through Bass.
     TBass Bass;
     bool SoundOK = true;
-    TSettings Settings;
-    // The folder of the program; saves, scores and options live under it.
-    std::string ProgramFolder;
-
     TMusicList SoundList;
     std::string CurrentMusic;  // the module played last, even when the music is silent
 
@@ -78,6 +74,9 @@ public:
     // Application.Run() unless start-up has ended the program, then ReleaseDirectDraw().
     TApplication Application;
     std::unique_ptr<TForm2> Form2;  // the conversion's progress window
+    // The folder of the program; saves, scores and options live under it.
+    std::string ProgramFolder;
+    TSettings Settings;
     // Sender nil: a display switch re-reads the settings and restyles the window only.
     void FormCreate(TObject* Sender);
     void OpenArchives();
@@ -145,9 +144,6 @@ private:
     TPanelLayout PanelLayout() const;
     // The options' check box shows the mode after a display switch.
     void ShowFullScreenCheck(bool Checked);
-
-    // Seams for the pieces built elsewhere: each does nothing (or gives the neutral value)
-    // until its piece is joined here.
 
 public:
     // ---- Puzzle play and progress (defined in puzzle/) ----
@@ -269,8 +265,10 @@ public:
     static int32_t SlideLifetime(int32_t DX, int32_t DY);
 
     // Piece input: the mouse road of a piece while a level is played. Every handler reads
-    // the cursor from MouseX, MouseY (declared with the interface), which only a mouse
-    // move changes.
+    // the cursor from MouseX, MouseY, which only a mouse move changes.
+    // The last cursor position in client pixels, stored by every mouse move.
+    int32_t MouseX = 200;
+    int32_t MouseY = 200;
     std::string HintHelpName;
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -278,10 +276,6 @@ public:
                         bool& Handled);
     // The hint picture for a piece type, by the zones 1 to 3 it allows.
     std::string HintHelpNameOf(int32_t Type) const;
-    // What play last asked of the effects, the board prompt and the play buttons, newest
-    // last (bounded); tests read it, as a fixture form has no effect types or controls.
-    std::vector<std::string> SeamLog;
-    std::map<std::string, bool> PlayButtonShown;
 
     // Keyboard commands: the game's own keys, run after the controls have had the key.
     // The key code is left as it came; true when one of the game's steps took the key.
@@ -295,23 +289,15 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
-
-private:
-    // Seams for the engine and the interface, which are built elsewhere.
-    void StartPieceEffect(const std::string& Type, const std::string& Name, int32_t Fishka1,
-                          int32_t Fishka2);  // starts a named effect on pieces
-    void LightRulePanelLine(int Rule);         // moves the just-started lighting to rule's line
-    void FadeOutEffects(const std::string& Name, int Ticks);  // fades live effects of a name
-    void ClearLiveEffects();                                  // empties the live effects
-    void ShowPlayButton(const std::string& Name, bool Shown);  // shows or hides a button
+    // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
-    void LoadBoardPictures();  // draws the board surface and loads the level background
-    void StartCardCursor(int32_t X, int32_t Y);  // a "CardCursor" effect centred there
-    // The "Move" effect: a moved piece's picture slides from one place to another.
-    void SlidePiece(int32_t Fishka, TPoint From, TPoint To, int32_t Ticks, int32_t Delay);
-    // Sets every live effect of a name to state 0.
-    void SwitchOffEffects(const std::string& Name);
-    // After a history step: hover off, the fill-up and finish buttons as the board is.
+    // Bonus rules: moves the effect just started to the rule's line on the side panel.
+    void LightRulePanelLine(int Rule);
+    // Board pictures: draws the board surface and loads the level background.
+    void LoadBoardPictures();
+    // Level map: a "CardCursor" effect centred at (X, Y).
+    void StartCardCursor(int32_t X, int32_t Y);
+    // Move history: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
     // Piece input steps.
     void HoldAtCenter(int32_t Fishka);
@@ -320,11 +306,9 @@ private:
     void TurnHeldFishka(int32_t Type);
     void HoverFishkaAtCursor();
     void ForgetVanishedPieces();
-    // Seams of piece input: the board prompt, the effects and the controls.
-    void DrawHeldPrompt(int32_t Fishka);  // the board with the cells where it would fit
+    void SwitchOffEffects(const std::string& Name);      // state 0 on every effect of a name
     void SwitchOffFirstEffect(const std::string& Name);  // state 0 on the oldest of a name
     void FollowPieceEffects();  // live effects follow their pieces or the cursor
-    void LogSeam(const std::string& What);
 
 public:
     // Saved games.
@@ -377,7 +361,7 @@ public:
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
 
 private:
-    // Seams for the interface's lists, edit fields and text blocks.
+    // The saves list, its edit field and the score table's text blocks.
     bool HasSavedGameList(const std::string& ListName) const;  // the list exists
     void FillSavedGameRows(const std::string& ListName,
                            const std::vector<std::string>& Rows);  // rows, row 0 selected
@@ -392,15 +376,12 @@ public:
     // Controls, windows and lists, read from "interface.dat".
     TInterface Interface;
     // Play-screen and level-map layout and texts read with the interface.
-    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic,
-        PosNextRankScores, StatusBarPos;
+    TPoint PosTotalScores, PosLevelScores, PosCurrentRankNum, PosCurrentRankPic, PosNextRankScores,
+        StatusBarPos;
     TPosRules PosRules;
     uint32_t StatusBarTextColor = 0;
     std::string MayClickOnPassedText, MayClickText, CannotClickText, CannotClickOnGoldText;
     std::string FinishLevelMusic, FinishGameMusic;
-    // The last cursor position in client pixels, stored by every mouse move.
-    int32_t MouseX = 200;
-    int32_t MouseY = 200;
 
     // Reads the member of GameFolder; errors name the member and the line.
     void LoadInterface(const std::string& MemberName);
@@ -431,19 +412,13 @@ public:
     void HideFinishLevelButton();
 
 private:
-    // Seams for the live effects, which are built with the effect sprites.
-    std::vector<THintBubbleView> LiveHintBubbles() const;  // live effects named "ButtonHint..."
-    void MoveHintBubble(int Effect, int32_t Y);             // a waiting bubble follows the cursor
-    void KillHintBubble(int Effect);                        // ends a bubble at once
-    void FadeOutHintBubble(int Effect, int Ticks);          // fades one bubble out
-    void AddHintBubbleEffect(const std::string& SurfName, const std::string& Text, int32_t X,
-                             int32_t Y, int32_t TextX, int32_t TextY, int32_t TimeToLive,
-                             int32_t Delay, const std::string& InstanceName);  // adds the sprite
-    void StartFinishLevelEffect();   // starts the effect type "FinishLevel" on no pieces
-    void FadeOutFinishLevelEffects(int Ticks);  // fades every "FinishLevel" effect out
+    // Hint bubbles are the live effects named "ButtonHint..." and the control's index.
+    std::vector<THintBubbleView> LiveHintBubbles() const;
+    void MoveHintBubble(int Effect, int32_t Y);  // a waiting bubble follows the cursor
+    void KillHintBubble(int Effect);             // ends a bubble at once
 
 public:
-    // Effect types
+    // Effect types.
     std::vector<TEffectType> EffectTypes;
     // Appends the types of that text member of the game archive.
     void LoadEffectTypes(const std::string& Member);
@@ -459,7 +434,7 @@ public:
     bool JoinEffects();
     bool EffectsJoined = JoinEffects();
 
-    // Languages
+    // Languages.
     // The code of the language in use, lower case; its member is LangCode + ".lng".
     std::string LangCode;
     uint8_t LanguageConfirmed = 0;
@@ -578,6 +553,4 @@ private:
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);
-
-public:
 };

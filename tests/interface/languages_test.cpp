@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 #include "archive/errors.h"
@@ -8,7 +7,7 @@
 #include "interface_fixture.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/registry.h"
-#include "support/temp_folder.h"
+#include "support/config_home.h"
 
 namespace {
 
@@ -58,18 +57,6 @@ struct TLanguageForm : TInterfaceForm {
 // Points the registry stand-in at a folder of the test's own.
 class LanguageRegistry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        HadOld = old != nullptr;
-        if (old) OldValue = old;
-        setenv("XDG_CONFIG_HOME", Temp.Path.c_str(), 1);
-    }
-    void TearDown() override {
-        if (HadOld)
-            setenv("XDG_CONFIG_HOME", OldValue.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
     static void Store(const std::string& Value) {
         TRegKey key;
         ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, LangKey, key), ERROR_SUCCESS);
@@ -89,9 +76,7 @@ protected:
         return r == ERROR_SUCCESS ? std::string(reinterpret_cast<char*>(data)) : "?";
     }
 
-    TempFolder Temp;
-    bool HadOld = false;
-    std::string OldValue;
+    TConfigHome ConfigHome;
 };
 
 }  // namespace

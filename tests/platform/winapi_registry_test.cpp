@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/winapi/registry.h"
+#include "support/config_home.h"
 
 namespace fs = std::filesystem;
 
@@ -14,31 +14,13 @@ const std::string kKey = "Software\\Brindlecot\\Quillora";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string Pattern = (fs::temp_directory_path() / "quillora-reg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
-        Folder = Pattern;
-        const char* Old = std::getenv("XDG_CONFIG_HOME");
-        HadOld = Old != nullptr;
-        if (Old) OldValue = Old;
-        setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
-    }
-    void TearDown() override {
-        if (HadOld)
-            setenv("XDG_CONFIG_HOME", OldValue.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(Folder);
-    }
-
     static LONG Write(const TRegKey& Key, const std::string& Name, const std::string& Value) {
         return RegSetValueEx(Key, Name, REG_SZ, reinterpret_cast<const uint8_t*>(Value.c_str()),
                              static_cast<uint32_t>(Value.size() + 1));
     }
 
-    fs::path Folder;
-    bool HadOld = false;
-    std::string OldValue;
+    TConfigHome ConfigHome;
+    const fs::path Folder{ConfigHome.Folder.Path};
 };
 
 TEST_F(RegistryTest, StringValuesRoundTripThroughTheFile) {

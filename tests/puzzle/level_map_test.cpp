@@ -216,3 +216,29 @@ TEST(LevelMap, HoverModeDrawsOnlyTheOpenCardUnderTheCursorLit) {
     M.Form.DrawLevelCards(1, "Map");
     EXPECT_EQ(M.At(85, 5), 0u);
 }
+
+TEST(LevelMap, EveryOpenCardNotYetPassedGetsACardCursorAtItsCorner) {
+    TDDForm Form;
+    MakeMap(Form, 3, 1, {1});
+    Pass(Form, 1, 2);
+    Form.SurfEngine.Effects.emplace_back();
+    Form.SurfEngine.Effects[0].Name = "Other";
+    Form.SurfEngine.Effects[0].ShiftX = Form.SurfEngine.Effects[0].ShiftY = -7;
+    Form.UpdateAccessibleLevels();  // no "CardCursor" type: nothing starts, nothing moves
+
+    TEffectType T;
+    T.Name = "CardCursor";
+    T.Create = 1;
+    T.Effects.resize(2);  // of a type that makes several, only the last is placed
+    for (TEffect& E : T.Effects) E.ShiftX = E.ShiftY = 5;
+    Form.EffectTypes.push_back(T);
+    Form.UpdateAccessibleLevels();
+    std::vector<std::pair<std::string, TPoint>> Live;
+    for (const TEffect& E : Form.SurfEngine.Effects) Live.push_back({E.Name, {E.ShiftX, E.ShiftY}});
+    using TLive = std::vector<std::pair<std::string, TPoint>>;
+    EXPECT_EQ(Live, (TLive{{"Other", {-7, -7}},
+                           {"CardCursor", {5, 5}},
+                           {"CardCursor", {0, 0}},
+                           {"CardCursor", {5, 5}},
+                           {"CardCursor", {160, 0}}}));
+}

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "archive_fixture.h"
 #include "fixture.h"
+#include "picture_fixture.h"
 
 namespace {
 
@@ -13,6 +17,9 @@ using TLog = std::vector<std::string>;
 // the board: the handlers must work from the stored cursor position only.
 struct TMouse {
     TDDForm& Form;
+    std::vector<bool> Live;  // which effects were live at the last look
+
+    explicit TMouse(TDDForm& F) : Form(F) {}
 
     void Move(int X, int Y) { Form.FormMouseMove(nullptr, 0, X, Y); }
     void Down(TMouseButton Button, TShiftState Shift = 0) {
@@ -43,13 +50,73 @@ struct TMouse {
         const TPoint C = Center(Form.HeldFishka);
         Move(X + C.X, Y + C.Y);
     }
-    // What the seams were asked since the last call.
+    // What happened to the live effects and the board prompt since the last call: "off"
+    // with the name and piece of every effect switched off, "prompt" when the prompt was
+    // drawn, then the type and piece of every effect started, in order.
     TLog Log() {
+        const std::vector<TEffect>& E = Form.SurfEngine.Effects;
+        auto Off = [](const TEffect& F) {
+            return "off " + F.Name + " " + std::to_string(F.FishkaUnderEffect);
+        };
         TLog L;
-        L.swap(Form.SeamLog);
+        for (size_t e = 0; e < Live.size() && e < E.size(); ++e)
+            if (Live[e] && E[e].State == esdead) L.push_back(Off(E[e]));
+        if (Form.SurfEngine.IndexOfSurface(PromptSurface) >= 0) L.push_back("prompt");
+        Form.SurfEngine.DeleteSurface(PromptSurface);
+        for (size_t e = Live.size(); e < E.size(); ++e) {
+            L.push_back(E[e].SurfName + " " + std::to_string(E[e].FishkaUnderEffect));
+            if (E[e].State == esdead) L.push_back(Off(E[e]));
+        }
+        Live.clear();
+        for (const TEffect& F : E) Live.push_back(F.State != esdead);
         return L;
     }
+    // A hover effect left live from before, with the log begun after it.
+    void HoverLeftLive() {
+        Form.StartEffect("MouseOnFishka", "MouseOnFishka", -1, -1);
+        Log();
+    }
+    static constexpr const char* PromptSurface = "PuzzleSurfaceGray";
 };
+
+// Every effect type piece input starts makes one effect, its surface named for the type and
+// linked to the first piece, so that a test reads from the live effects what was started.
+void AddPieceEffectTypes(TDDForm& Form) {
+    for (const char* Name :
+         {"TakeFishka", "TakeFishkaFromLevel", "PutFishkaOnLevel", "PutFishka", "BeforRotateFishka",
+          "AfterRotateFishka", "MouseOnFishka", "MouseNotOnFishka"}) {
+        TEffectType T;
+        T.Name = Name;
+        T.Create = 1;
+        T.Effects.emplace_back();
+        T.Effects.back().SurfName = Name;
+        T.Effects.back().FishkaUnderEffect = 1;
+        T.Effects.back().TimeToLive = -1;
+        Form.EffectTypes.push_back(T);
+    }
+}
+
+// The two play buttons, the finish shown and the fill-up hidden: the reverse of what a
+// take from the board makes of them.
+void AddPlayButtons(TDDForm& Form) {
+    for (const char* Name : {"FinishLevel", "FillUpButton"}) {
+        TGButton B;
+        B.Name = Name;
+        B.State = std::string(Name) == "FinishLevel" ? 1 : -1;
+        Form.Interface.Buttons.push_back(B);
+    }
+}
+
+bool Shown(const TDDForm& Form, const std::string& Button) {
+    for (const TGButton& B : Form.Interface.Buttons)
+        if (B.Name == Button) return B.State != -1;
+    return false;
+}
+
+// The buttons as AddPlayButtons left them.
+bool ButtonsUntouched(const TDDForm& Form) {
+    return Shown(Form, "FinishLevel") && !Shown(Form, "FillUpButton");
+}
 
 TFishkaPolygon Triangle(int Shape) {
     TFishkaPolygon P;
@@ -71,6 +138,9 @@ struct TPlayFixture {
     TTestTiling T{Form};
     TMouse Mouse{Form};
     TPlayFixture() {
+        UseDevice(Form);
+        AddPieceEffectTypes(Form);
+        AddPlayButtons(Form);
         T.AddBlock(2, 1);
         T.AddStandardTypes();
         Form.Game.State = 2;
@@ -98,8 +168,8 @@ TEST(PieceInput, ATakeFromTheFieldHoldsThePieceAtItsCentre) {
     EXPECT_EQ(M.GroupBack, -1);
     EXPECT_EQ(M.GroupNext, 1);
     EXPECT_EQ(Form.MoveCursor, 0);
-    EXPECT_EQ(F.Mouse.Log(), (TLog{"off all MouseOnFishka", "prompt 0", "TakeFishka -1"}));
-    EXPECT_TRUE(Form.PlayButtonShown.empty());
+    EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka 0", "prompt", "TakeFishka -1"}));
+    EXPECT_TRUE(ButtonsUntouched(Form));
 
     F.Mouse.Move(500, 400);  // the held piece follows, centre under the cursor
     EXPECT_EQ(F.Mouse.PlaceOf(P), (TPoint{476, 376}));
@@ -113,15 +183,15 @@ TEST(PieceInput, ATakeFromTheLevelFreesItsCellsAndUpdatesButtonsAndPoints) {
     const int32_t B = F.T.AddPiece(0, 1, 0);
     Form.CheckBonusRules();
     ASSERT_EQ(Form.Level.FragPoints, 10);
-    Form.PlayButtonShown["FinishLevel"] = true;
+    ASSERT_TRUE(Shown(Form, "FinishLevel"));
     F.Mouse.Take(A);
     EXPECT_EQ(Form.HeldFishka, A);
     EXPECT_EQ(Form.Fishkas[size_t(A)].State, -1);
     EXPECT_EQ(Form.Level.Owners, (TIntegers{-1, B}));
     EXPECT_EQ(Form.MoveHistory.at(0).OnLevelBefore, 1);
     EXPECT_EQ(Form.Level.FragPoints, 5);
-    EXPECT_FALSE(Form.PlayButtonShown["FinishLevel"]);
-    EXPECT_TRUE(Form.PlayButtonShown["FillUpButton"]);  // the held square fits the free cell
+    EXPECT_FALSE(Shown(Form, "FinishLevel"));
+    EXPECT_TRUE(Shown(Form, "FillUpButton"));  // the held square fits the free cell
     const TLog Log = F.Mouse.Log();
     EXPECT_NE(std::find(Log.begin(), Log.end(), "TakeFishkaFromLevel 0"), Log.end());
 }
@@ -158,7 +228,7 @@ TEST(PieceInput, TheNextClickPutsDropsOrIsRefused) {
         F.T.AddPiece(0, 6, 6, false);
         F.Mouse.Take(H);
         F.Mouse.HoldAt(C.X, C.Y);
-        F.Mouse.Log();
+        F.Mouse.HoverLeftLive();
         F.Mouse.Down(mbLeft);
         const TFishkaMove& M = Form.MoveHistory.at(0);
         const TLog Log = F.Mouse.Log();
@@ -166,7 +236,7 @@ TEST(PieceInput, TheNextClickPutsDropsOrIsRefused) {
             EXPECT_EQ(Form.HeldFishka, H);
             EXPECT_EQ(F.Mouse.PlaceOf(H), (TPoint{C.X, C.Y}));
             EXPECT_EQ((TPoint{M.XAfter, M.YAfter}), (TPoint{0, 0}));
-            EXPECT_EQ(Log, (TLog{"off all MouseOnFishka"}));
+            EXPECT_EQ(Log, (TLog{"off MouseOnFishka -1"}));
             continue;
         }
         EXPECT_EQ(Form.HeldFishka, -1);
@@ -179,13 +249,13 @@ TEST(PieceInput, TheNextClickPutsDropsOrIsRefused) {
         EXPECT_EQ((TPoint{M.XAfter, M.YAfter}), Place);
         EXPECT_EQ(M.OnLevelAfter, OnLevel ? 1 : 0);
         const std::string Effect = OnLevel ? "PutFishkaOnLevel 0" : "PutFishka 0";
-        EXPECT_EQ(Log, (TLog{"off all MouseOnFishka", Effect, "MouseOnFishka 0"}));
+        EXPECT_EQ(Log, (TLog{"off MouseOnFishka -1", Effect, "MouseOnFishka 0"}));
         if (OnLevel) {
             EXPECT_EQ(Form.Level.FragPoints, 5);
-            EXPECT_FALSE(Form.PlayButtonShown.at("FinishLevel"));
-            EXPECT_TRUE(Form.PlayButtonShown.at("FillUpButton"));
+            EXPECT_FALSE(Shown(Form, "FinishLevel"));
+            EXPECT_TRUE(Shown(Form, "FillUpButton"));
         } else {
-            EXPECT_TRUE(Form.PlayButtonShown.empty());
+            EXPECT_TRUE(ButtonsUntouched(Form));
         }
     }
 }
@@ -207,7 +277,7 @@ TEST(PieceInput, ButtonsAndWheelTurnTheHeldPieceAlongItsChain) {
         const int32_t H = F.T.AddPiece(T1, 6, 4, false);
         F.Mouse.Take(H);
         F.Mouse.Move(400, 300);
-        F.Mouse.Log();
+        F.Mouse.HoverLeftLive();
         const bool Clicked = C.Action == Right || C.Action == ShiftRight || C.Action == Middle;
         if (C.Action == Right) F.Mouse.Down(mbRight);
         if (C.Action == ShiftRight) F.Mouse.Down(mbRight, ssShift);
@@ -220,9 +290,9 @@ TEST(PieceInput, ButtonsAndWheelTurnTheHeldPieceAlongItsChain) {
         const TPoint Centre = F.Mouse.Center(H);
         EXPECT_EQ(F.Mouse.PlaceOf(H), (TPoint{400 - Centre.X, 300 - Centre.Y}));
         TLog Want;
-        if (Clicked) Want.push_back("off all MouseOnFishka");
+        if (Clicked) Want.push_back("off MouseOnFishka -1");
         if (C.Action != Middle)
-            Want.insert(Want.end(), {"BeforRotateFishka 0", "prompt 0", "AfterRotateFishka 0"});
+            Want.insert(Want.end(), {"prompt", "BeforRotateFishka 0", "AfterRotateFishka 0"});
         EXPECT_EQ(F.Mouse.Log(), Want);
     }
 }
@@ -234,12 +304,12 @@ TEST(PieceInput, AChainThatNamesNoTypeLeavesThePieceAndTheWheelWorksInAnyState) 
     const int32_t H = F.T.AddPiece(Lone, 6, 4, false);
     F.Mouse.Down(mbRight);  // nothing held: nothing turns
     F.Mouse.Take(H);
-    F.Mouse.Log();
-    F.Mouse.Down(mbRight);
-    F.Mouse.Down(mbRight, ssShift);
+    for (const TShiftState Shift : {TShiftState(0), TShiftState(ssShift)}) {
+        F.Mouse.HoverLeftLive();
+        F.Mouse.Down(mbRight, Shift);
+        EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka -1", "BeforRotateFishka 0"}));
+    }
     EXPECT_EQ(Form.Fishkas[size_t(H)].Type, Lone);
-    EXPECT_EQ(F.Mouse.Log(), (TLog{"off all MouseOnFishka", "BeforRotateFishka 0",
-                                   "off all MouseOnFishka", "BeforRotateFishka 0"}));
 
     Form.Fishkas[size_t(H)].Type = 1;  // domh, over a window
     Form.Game.State = 3;
@@ -274,20 +344,27 @@ TEST(PieceInput, HoverFollowsTheCursorFromPieceToPiece) {
         Form.Settings.MakeFishkaTransparent = Transparent;
         const int32_t A = F.T.AddPiece(0, 6, 4, false);
         const int32_t B = F.T.AddPiece(1, 6, 6, false);
+        // Without transparency no hover effect starts; one left from before still ends.
+        if (!Transparent) F.Mouse.HoverLeftLive();
+        const std::array<TLog, 4> Want =
+            Transparent ? std::array<TLog, 4>{TLog{"MouseOnFishka 0"}, TLog{},
+                                              TLog{"off MouseOnFishka 0", "MouseOnFishka 1",
+                                                   "MouseNotOnFishka 0"},
+                                              TLog{"off MouseOnFishka 1", "MouseNotOnFishka 1"}}
+                        : std::array<TLog, 4>{TLog{}, TLog{}, TLog{}, TLog{"off MouseOnFishka -1"}};
         F.Mouse.PointAt(A);
         EXPECT_EQ(Form.HoverFishka, A);
         EXPECT_EQ(Form.HintHelpName, "HintHelp1");
+        EXPECT_EQ(F.Mouse.Log(), Want[0]);
         F.Mouse.Move(GridX(6) + 2, GridY(4) + 2);  // still on a
+        EXPECT_EQ(F.Mouse.Log(), Want[1]);
         F.Mouse.PointAt(B);
         EXPECT_EQ(Form.HoverFishka, B);
+        EXPECT_EQ(F.Mouse.Log(), Want[2]);
         F.Mouse.Move(50, 550);
         EXPECT_EQ(Form.HoverFishka, -1);
         EXPECT_EQ(Form.HintHelpName, "HintHelp1");  // kept; drawn only over a piece
-        const TLog Want =
-            Transparent ? TLog{"MouseOnFishka 0",    "MouseOnFishka 1",   "off MouseOnFishka",
-                               "MouseNotOnFishka 0", "off MouseOnFishka", "MouseNotOnFishka 1"}
-                        : TLog{"off MouseOnFishka"};
-        EXPECT_EQ(F.Mouse.Log(), Want);
+        EXPECT_EQ(F.Mouse.Log(), Want[3]);
     }
     TPlayFixture F;
     F.Form.Settings.ShowHintHelp = false;
@@ -331,6 +408,7 @@ struct TSmallLevel {
         UpperLeft = T.AddType("tl", "br", {Triangle(2)});
         LowerRight = T.AddType("br", "tl", {Triangle(3)});
         Form.Level = TLevel{};
+        AddPlayButtons(Form);
         AddMember(Form, "small.lev",
                   "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
                   "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
@@ -378,10 +456,7 @@ struct TSmallLevel {
         FAIL() << "no free place on the field";
     }
 
-    bool Shown(const std::string& Button) const {
-        const auto It = Form.PlayButtonShown.find(Button);
-        return It != Form.PlayButtonShown.end() && It->second;
-    }
+    bool Shown(const std::string& Button) const { return ::Shown(Form, Button); }
 };
 
 }  // namespace
@@ -473,16 +548,18 @@ TEST(PieceInput, AHoldOrHoverLeftFromFormerPiecesNamesNone) {
     TDDForm& Form = F.Form;
     F.T.AddPiece(0, 6, 4, false);
     Form.HoverFishka = 4;  // the last level had more pieces
+    F.Mouse.HoverLeftLive();
     F.Mouse.Move(50, 550);
     EXPECT_EQ(Form.HoverFishka, -1);
-    EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka"}));
+    EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka -1"}));
 
     Form.HeldFishka = 3;
+    F.Mouse.HoverLeftLive();
     F.Mouse.Wheel(120);
     F.Mouse.Down(mbLeft);
     EXPECT_EQ(Form.HeldFishka, -1);
     EXPECT_TRUE(Form.MoveHistory.empty());
-    EXPECT_EQ(F.Mouse.Log(), (TLog{"off all MouseOnFishka"}));
+    EXPECT_EQ(F.Mouse.Log(), (TLog{"off MouseOnFishka -1"}));
 }
 
 TEST(PieceInput, LiveEffectsFollowTheirPiecesOrTheCursorAndHoverOffEndsTheOldest) {
