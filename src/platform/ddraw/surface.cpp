@@ -94,6 +94,19 @@ static uint32_t ReadPixel(const uint8_t* p, int32_t bytes) {
     return value;
 }
 
+// One row of whole pixels of type T, leaving the keyed ones alone; the loop the compiler
+// can keep in registers, where the general one goes byte by byte.
+template <typename T>
+static void CopyKeyedRow(const uint8_t* from, uint8_t* to, int32_t w, uint32_t colorBits,
+                         uint32_t low, uint32_t high) {
+    for (int32_t i = 0; i < w; ++i, from += sizeof(T), to += sizeof(T)) {
+        T pixel;
+        std::memcpy(&pixel, from, sizeof(T));
+        const uint32_t value = uint32_t(pixel) & colorBits;
+        if (value < low || value > high) std::memcpy(to, &pixel, sizeof(T));
+    }
+}
+
 // Copies srcRect of src with its corner at (x, y), writing only inside clip (which lies
 // inside this surface).
 void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src,
@@ -122,9 +135,18 @@ void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurfac
             std::memcpy(to, from, static_cast<size_t>(w) * bytes);
             continue;
         }
-        for (int32_t i = 0; i < w; ++i, from += bytes, to += bytes) {
-            const uint32_t value = ReadPixel(from, bytes) & colorBits;
-            if (value < low || value > high) std::memcpy(to, from, bytes);
+        switch (bytes) {
+            case 4:
+                CopyKeyedRow<uint32_t>(from, to, w, colorBits, low, high);
+                break;
+            case 2:
+                CopyKeyedRow<uint16_t>(from, to, w, colorBits, low, high);
+                break;
+            default:
+                for (int32_t i = 0; i < w; ++i, from += bytes, to += bytes) {
+                    const uint32_t value = ReadPixel(from, bytes) & colorBits;
+                    if (value < low || value > high) std::memcpy(to, from, bytes);
+                }
         }
     }
 }

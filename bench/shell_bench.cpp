@@ -1,0 +1,212 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "archive/errors.h"
+#include "shell/dd_form.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Headless: the dummy drivers unless the caller chose others, and error texts on stderr.
+void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("QUILLORA_HEADLESS", "1", 0);
+}
+
+bool ShippedArchivesBuilt() {
+    return fs::exists(QUILLORA_GAME_ARCHIVE) && fs::exists(QUILLORA_LEVEL_ARCHIVE);
+}
+
+// A program folder of its own with the shipped archives, options that choose the depth,
+// and a settings store of its own, so that the player's is never touched.
+struct ProgramFolder {
+    fs::path Path =
+        fs::temp_directory_path() / ("quillora-shell-bench-" + std::to_string(getpid()));
+    std::string OldConfig;
+    bool HadConfig = false;
+
+    explicit ProgramFolder(int Bits) {
+        UseHeadlessDrivers();
+        fs::remove_all(Path);
+        fs::create_directories(Path / "game");
+        fs::create_directories(Path / "levels");
+        fs::create_directories(Path / "saves");
+        fs::copy_file(QUILLORA_GAME_ARCHIVE, Path / "game" / "GameFF.zxc");
+        fs::copy_file(QUILLORA_LEVEL_ARCHIVE, Path / "levels" / "TriSqrFF.zxc");
+        std::ofstream(Path / "options.cfg") << "[Options]\nBitsPerPixel=" << Bits << "\n";
+        if (const char* Old = getenv("XDG_CONFIG_HOME")) {
+            HadConfig = true;
+            OldConfig = Old;
+        }
+        setenv("XDG_CONFIG_HOME", (Path / "config").c_str(), 1);
+    }
+    ~ProgramFolder() {
+        if (HadConfig)
+            setenv("XDG_CONFIG_HOME", OldConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        std::error_code Ignored;
+        fs::remove_all(Path, Ignored);
+    }
+    std::string Folder() const { return Path.string() + "/"; }
+    void RemoveWorkingCopies() const { fs::remove_all(Path / "temp"); }
+};
+
+// The program block up to the first composed frame; false when the start failed.
+bool StartToFirstFrame(TDDForm& Form, const std::string& Folder) {
+    Form.ProgramFolder = Folder;
+    Form.Application.CreateForm(Form);
+    for (int Pass = 0; Pass < 100 && Form.FrameCounter == 0; ++Pass)
+        if (!Form.Application.RunPasses(1, 0)) return false;
+    return Form.FrameCounter > 0;
+}
+
+void RunStart(benchmark::State& State, bool Fresh) {
+    if (!ShippedArchivesBuilt()) {
+        State.SkipWithError("the shipped archives are not built");
+        return;
+    }
+    ProgramFolder Program(32);
+    if (!Fresh) {
+        TDDForm Convert;
+        Convert.ProgramFolder = Program.Folder();
+        Convert.Application.CreateForm(Convert);
+    }
+    for (auto _ : State) {
+        if (Fresh) {
+            State.PauseTiming();
+            Program.RemoveWorkingCopies();
+            State.ResumeTiming();
+        }
+        auto Form = std::make_unique<TDDForm>();
+        if (!StartToFirstFrame(*Form, Program.Folder())) {
+            State.SkipWithError("the game did not reach its first frame");
+            return;
+        }
+        State.PauseTiming();
+        Form->ReleaseDirectDraw();
+        Form.reset();
+        State.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+// Conversion of both archives and loading, from a fresh program folder.
+static void BM_FirstStart(benchmark::State& State) { RunStart(State, true); }
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Loading alone, on the working copies an earlier start left.
+static void BM_WarmStart(benchmark::State& State) { RunStart(State, false); }
+BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+namespace {
+
+// The largest shipped level, started from the level map by a click on its card, with the
+// cursor over a piece, as the player has it.
+struct PlayScene {
+    ProgramFolder Program;
+    TDDForm Form;
+    bool Ready = false;
+
+    explicit PlayScene(int Bits) : Program(Bits) {
+        if (!StartToFirstFrame(Form, Program.Folder())) return;
+        Form.CmdStartGame();
+        Form.ShowHowToPlay = false;
+        size_t Largest = 0, MostCells = 0;
+        for (size_t i = 0; i < Form.Game.Cards.size(); ++i) {
+            Form.LoadLevelFile(Form.Game.Cards[i].FileName);
+            if (Form.Level.Cells.size() > MostCells) {
+                MostCells = Form.Level.Cells.size();
+                Largest = i;
+            }
+        }
+        const TRect Card = Form.Game.Cards[Largest].Rect;
+        Form.Game.Accessible = {int32_t(Largest)};
+        Form.FormMouseUp(&Form, mbLeft, {}, (Card.Left + Card.Right) / 2,
+                         (Card.Top + Card.Bottom) / 2);
+        if (Form.Game.State != 2 || Form.Fishkas.empty()) return;
+        TPoint Center;
+        Form.GetFishkaCenter(0, Center);
+        Form.FormMouseMove(&Form, {}, Center.X, Center.Y);
+        // A few ticks bring the effects the hover started onto the screen.
+        Form.Application.RunPasses(20, 0);
+        Ready = Form.Game.State == 2;
+    }
+};
+
+// The whole frame, or only its present (the frame handed to the screen through SDL), to
+// tell the composition's share from the platform's.
+void RunPlayFrame(benchmark::State& State, int Bits, bool PresentOnly = false) {
+    if (!ShippedArchivesBuilt()) {
+        State.SkipWithError("the shipped archives are not built");
+        return;
+    }
+    try {
+        PlayScene Scene(Bits);
+        if (!Scene.Ready) {
+            State.SkipWithError("the level did not start");
+            return;
+        }
+        TDDForm& F = Scene.Form;
+        F.RenderFrame();
+        const LPDIRECTDRAWSURFACE7& Frame =
+            F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
+        for (auto _ : State) {
+            if (PresentOnly)
+                F.Display.Present(Frame);
+            else
+                F.RenderFrame();
+            benchmark::ClobberMemory();
+        }
+        State.counters["cells"] = double(F.Level.Cells.size());
+        State.counters["pieces"] = double(F.Fishkas.size());
+        State.counters["rules"] = double(F.Level.Rules.size());
+        State.counters["effects"] = double(F.SurfEngine.Effects.size());
+        State.counters["bits"] = double(F.Display.DDPrimary->BitCount());
+    } catch (const Exception& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
+// One 800 x 600 copy between two surfaces of that depth, as the frame's first step makes
+// it: the unit a frame is measured in.
+void RunFrameCopy(benchmark::State& State, int Bits) {
+    TDisplayDevice Device;
+    TSurfEngine Engine{Device};
+    Device.DDObject = std::make_shared<IDirectDraw7>(nullptr, Bits);
+    for (const char* Name : {"GameStateBackground", "MemorySurface"}) {
+        TSurface S;
+        S.Name = Name;
+        S.Width = 800;
+        S.Height = 600;
+        Engine.CreateSurface(Device.DDObject, S.Surface, 800, 600);
+        Engine.AddSurface(std::move(S));
+    }
+    for (auto _ : State) {
+        Engine.BltSurface("GameStateBackground", "MemorySurface", 0, 0, DDBLTFAST_WAIT);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+static void BM_RenderFramePlay32(benchmark::State& State) { RunPlayFrame(State, 32); }
+BENCHMARK(BM_RenderFramePlay32)->Unit(benchmark::kMicrosecond);
+static void BM_RenderFramePlay16(benchmark::State& State) { RunPlayFrame(State, 16); }
+BENCHMARK(BM_RenderFramePlay16)->Unit(benchmark::kMicrosecond);
+static void BM_PresentFrame32(benchmark::State& State) { RunPlayFrame(State, 32, true); }
+BENCHMARK(BM_PresentFrame32)->Unit(benchmark::kMicrosecond);
+static void BM_PresentFrame16(benchmark::State& State) { RunPlayFrame(State, 16, true); }
+BENCHMARK(BM_PresentFrame16)->Unit(benchmark::kMicrosecond);
+static void BM_FrameCopy32(benchmark::State& State) { RunFrameCopy(State, 32); }
+BENCHMARK(BM_FrameCopy32)->Unit(benchmark::kMicrosecond);
+static void BM_FrameCopy16(benchmark::State& State) { RunFrameCopy(State, 16); }
+BENCHMARK(BM_FrameCopy16)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The built game in a real window under Xvfb, played as a player would: a first start to
+# the start menu, "New game", the level map, the window's close box; then a second start
+# closed on the start menu. Every wait is bounded.
+# Usage: window_run.sh PROGRAM_DIR BUILD_DIR CLOSE_WINDOW_TOOL
+set -u
+
+ProgramDir=$1
+BuildDir=$2
+CloseTool=$3
+Skip=77
+Tolerance=24  # per channel: the working copies hold the pictures re-encoded
+
+for Tool in Xvfb xdotool import convert od; do
+    command -v "$Tool" >/dev/null || { echo "skipped: $Tool is missing"; exit $Skip; }
+done
+
+StartPicture=$BuildDir/content-preview/game/enu-StartMenuWindow.png
+LevelData=$BuildDir/content/stage/levels-core
+for File in "$ProgramDir/quillora" "$StartPicture" "$LevelData/levels.dat" \
+    "$LevelData/CardOpen.png" "$LevelData/CardLocked.png"; do
+    [ -e "$File" ] || { echo "FAIL: $File is not built"; exit 1; }
+done
+
+Work=$(mktemp -d)
+XvfbPid=
+GamePid=
+Cleanup() {
+    [ -n "$GamePid" ] && kill "$GamePid" 2>/dev/null
+    [ -n "$XvfbPid" ] && kill "$XvfbPid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$Work"
+}
+trap Cleanup EXIT
+
+Fail() {
+    echo "FAIL: $*"
+    [ -f "$Work/game.log" ] && { echo "--- the game's output:"; cat "$Work/game.log"; }
+    exit 1
+}
+
+# A display of its own: Xvfb picks a free number and reports it when it takes connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
+XvfbPid=$!
+for _ in $(seq 100); do
+    [ -s "$Work/display" ] && break
+    kill -0 "$XvfbPid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$Work/display" ] || { cat "$Work/xvfb.log"; Fail "Xvfb did not start"; }
+export DISPLAY=:$(head -n1 "$Work/display")
+
+# A fresh program folder, windowed.
+Folder=$Work/program
+mkdir -p "$Folder/saves"
+cp "$ProgramDir/quillora" "$Folder/"
+cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
+
+StartGame() {
+    (cd "$Folder" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORA_HEADLESS=1 \
+        XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
+    GamePid=$!
+}
+
+# The game's visible 800 x 600 window, if it has one yet.
+GameWindow() {
+    local W
+    for W in $(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null); do
+        if xdotool getwindowgeometry --shell "$W" 2>/dev/null | grep -qx 'WIDTH=800' &&
+            xdotool getwindowgeometry --shell "$W" 2>/dev/null | grep -qx 'HEIGHT=600'; then
+            echo "$W"
+            return 0
+        fi
+    done
+    return 1
+}
+
+ToRaw() { convert "$1" -alpha off -depth 8 "rgb:$2"; }
+
+# Pixel X, Y of a raw RGB picture WIDTH wide, as "R G B".
+Pixel() { od -An -tu1 -v -j $((($4 * $2 + $3) * 3)) -N3 "$1"; }
+
+Near() {
+    local A B I
+    read -r -a A <<<"$1"
+    read -r -a B <<<"$2"
+    [ ${#A[@]} -eq 3 ] && [ ${#B[@]} -eq 3 ] || return 1
+    for I in 0 1 2; do
+        local D=$((A[I] - B[I]))
+        [ ${D#-} -le $Tolerance ] || return 1
+    done
+}
+
+Screenshot() {
+    local W
+    W=$(GameWindow) || return 1
+    import -window "$W" "$Work/shot.png" 2>/dev/null && ToRaw "$Work/shot.png" "$Work/shot.rgb"
+}
+
+# Each argument "RAW WIDTH X Y SX SY": the reference's pixel X, Y against the screen's SX, SY.
+ShotMatches() {
+    local Ref File Width X Y SX SY
+    for Ref in "$@"; do
+        read -r File Width X Y SX SY <<<"$Ref"
+        Near "$(Pixel "$File" "$Width" "$X" "$Y")" "$(Pixel "$Work/shot.rgb" 800 "$SX" "$SY")" ||
+            return 1
+    done
+}
+
+# Polls the screen until it shows the points, for at most Seconds; effects that pass over
+# a point for a moment do not fail it.
+WaitForScreen() {
+    local What=$1 Seconds=$2 Deadline
+    shift 2
+    Deadline=$((SECONDS + Seconds))
+    while [ $SECONDS -lt $Deadline ]; do
+        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
+        Screenshot && ShotMatches "$@" && return 0
+        sleep 0.2
+    done
+    Fail "no $What within $Seconds s"
+}
+
+# The close box as a window manager forwards it; the game must then end by itself.
+CloseAndExpectExit() {
+    local W Status
+    W=$(GameWindow) || Fail "no window to close"
+    "$CloseTool" "$W" || Fail "the close request could not be sent"
+    for _ in $(seq 100); do
+        kill -0 "$GamePid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 10 s of the close"
+    wait "$GamePid"
+    Status=$?
+    GamePid=
+    [ $Status -eq 0 ] || Fail "the game ended with status $Status"
+}
+
+ToRaw "$StartPicture" "$Work/start.rgb"
+ToRaw "$LevelData/CardOpen.png" "$Work/open.rgb"
+ToRaw "$LevelData/CardLocked.png" "$Work/locked.rgb"
+StartMenu=()
+# The title, the "New game" button's light edge and body, the panel, a tile, the background.
+for P in "215 120" "330 262" "330 282" "290 400" "740 250" "20 580"; do
+    StartMenu+=("$Work/start.rgb 800 $P $P")
+done
+# The first card of the map is open on a new game, the second locked.
+read -r _ L1 T1 _ _ < <(grep -m1 '^\[rect\]' "$LevelData/levels.dat")
+read -r _ L2 T2 _ _ < <(grep -m2 '^\[rect\]' "$LevelData/levels.dat" | tail -n1)
+LevelMap=()
+for P in "10 10" "35 40" "20 70"; do
+    read -r X Y <<<"$P"
+    LevelMap+=("$Work/open.rgb 70 $X $Y $((L1 + X)) $((T1 + Y))")
+    LevelMap+=("$Work/locked.rgb 70 $X $Y $((L2 + X)) $((T2 + Y))")
+done
+
+# First start: conversion, start menu, "New game", the map, closed there with an autosave.
+StartGame
+WaitForScreen "start menu" 40 "${StartMenu[@]}"
+[ -f "$Folder/temp/GameFF.zxc" ] && [ -f "$Folder/temp/TriSqrFF.zxc" ] ||
+    Fail "no working copies after the first start"
+xdotool mousemove --window "$(GameWindow)" 399 272 click 1
+WaitForScreen "level map" 15 "${LevelMap[@]}"
+[ -e "$Folder/saves/autosave.sav" ] && Fail "an autosave before the close"
+CloseAndExpectExit
+[ -s "$Folder/saves/autosave.sav" ] || Fail "closing on the level map wrote no autosave"
+
+# Second start on the working copies, closed on the start menu: nothing is saved.
+rm "$Folder/saves/autosave.sav"
+StartGame
+WaitForScreen "start menu on the second start" 20 "${StartMenu[@]}"
+CloseAndExpectExit
+[ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
+echo "passed"
+exit 0
