@@ -66,7 +66,7 @@ int64_t PagedTop(uint16_t Key, int64_t Top, int64_t Count, int64_t Rows) {
 
 }  // namespace
 
-bool TDDForm::GameKeyDown(uint16_t Key, TShiftState Shift) {
+bool TDDForm::DisplayKeyDown(uint16_t Key, TShiftState Shift) {
     bool Acted = false;
     if (Key == VK_F10 && Shift == ssCtrl) {
         Settings.ShowFPS = !Settings.ShowFPS;
@@ -76,6 +76,11 @@ bool TDDForm::GameKeyDown(uint16_t Key, TShiftState Shift) {
         ToggleFullScreen();
         Acted = true;
     }
+    return Acted;
+}
+
+bool TDDForm::GameKeyDown(uint16_t Key) {
+    bool Acted = false;
 
     const TWindowKey* W = WindowKeyOf(Key);
     auto Open = [&] {
@@ -158,6 +163,7 @@ bool TDDForm::PageHighScoresByKey(uint16_t Key) {
 }
 
 void TDDForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    DisplayKeyDown(Key, Shift);
     ControlsKeyDown(Key);
-    GameKeyDown(Key, Shift);
+    GameKeyDown(Key);
 }

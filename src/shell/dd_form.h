@@ -277,10 +277,12 @@ public:
     // The hint picture for a piece type, by the zones 1 to 3 it allows.
     std::string HintHelpNameOf(int32_t Type) const;
 
-    // Keyboard commands: the game's own keys, run after the controls have had the key.
-    // The key code is left as it came; true when one of the game's steps took the key.
-    bool GameKeyDown(uint16_t Key, TShiftState Shift);
-    // Every key-down: the focused field and the marked list first, then the game's keys.
+    // Keyboard commands. The frame-rate line and the display switch come first, in every
+    // state; the game's own keys come after the controls have had the key. The key code is
+    // left as it came; true when a step took the key.
+    bool DisplayKeyDown(uint16_t Key, TShiftState Shift);
+    bool GameKeyDown(uint16_t Key);
+    // Every key-down: the display keys, the focused field and the marked list, the game's.
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
 
 private:

@@ -10,6 +10,12 @@ namespace {
 constexpr uint16_t Enter = 13, Esc = 27, PageUp = 33, PageDown = 34, End = 35, Home = 36, Del = 46,
                    F1 = 112, F2 = 113, F3 = 114, F4 = 115, F10 = 121;
 
+// The keyboard's own steps of a key-down, in their order; true when one took the key.
+bool KeyDown(TDDForm& Form, uint16_t Key, TShiftState Shift) {
+    const bool Display = Form.DisplayKeyDown(Key, Shift);
+    return Form.GameKeyDown(Key) || Display;
+}
+
 const std::vector<std::string> WindowNames = {"StartMenuWindow", "HelpWindow",  "SaveGameWindow",
                                               "LoadGameWindow",  "GameOptions", "HighScoresWindow"};
 
@@ -86,7 +92,7 @@ TEST(KeyboardCommands, FunctionKeysOpenTheirWindowsWhereTheyMeanSomething) {
         Form.Settings.SoundVolumeIdx = 4;
         Form.Settings.SavedMusicVolumeIdx = Form.Settings.SavedSoundVolumeIdx = 1;
         const bool Opens = *C.Window != 0;
-        EXPECT_EQ(Form.GameKeyDown(C.Key, 0), Opens);
+        EXPECT_EQ(KeyDown(Form, C.Key, 0), Opens);
         // The options window's Cancel puts back the volumes it was opened with.
         const bool Copied = Opens && C.Key == F4;
         EXPECT_EQ(Form.Settings.SavedMusicVolumeIdx, Copied ? 3 : 1);
@@ -137,12 +143,12 @@ TEST(KeyboardCommands, FrameRateAndDisplayKeysActInEveryStateOnTheirModifiersOnl
                          << "state " << int(State) << " key " << C.Key << " shift " << C.Shift);
             TDDForm Form;
             AddWindows(Form, State);
-            EXPECT_EQ(Form.GameKeyDown(C.Key, C.Shift), C.Acts);
+            EXPECT_EQ(KeyDown(Form, C.Key, C.Shift), C.Acts);
             EXPECT_EQ(Form.Settings.ShowFPS, C.FrameRate);
             EXPECT_EQ(Form.Game.State, State);
             EXPECT_EQ(CurrentWindowName(Form), "StartMenuWindow");
             if (C.FrameRate) {
-                Form.GameKeyDown(C.Key, C.Shift);
+                KeyDown(Form, C.Key, C.Shift);
                 EXPECT_FALSE(Form.Settings.ShowFPS);
             }
         }
@@ -161,20 +167,20 @@ TEST(KeyboardCommands, PageKeysAndDeleteStepTheHistoryOnlyInPlay) {
         ASSERT_EQ(Form.Fishkas[size_t(P)].State, 1);
         const bool Play = State == 2;
 
-        EXPECT_EQ(Form.GameKeyDown(PageUp, 0), Play);
+        EXPECT_EQ(KeyDown(Form, PageUp, 0), Play);
         EXPECT_EQ(Form.MoveCursor, Play ? -1 : 0);
         EXPECT_EQ(Form.Fishkas[size_t(P)].State, Play ? -1 : 1);
 
-        EXPECT_EQ(Form.GameKeyDown(PageDown, 0), Play);
+        EXPECT_EQ(KeyDown(Form, PageDown, 0), Play);
         EXPECT_EQ(Form.MoveCursor, 0);
         EXPECT_EQ(Form.Fishkas[size_t(P)].State, 1);
 
-        EXPECT_EQ(Form.GameKeyDown(Del, 0), Play);
+        EXPECT_EQ(KeyDown(Form, Del, 0), Play);
         EXPECT_EQ(Form.Fishkas[size_t(P)].State, Play ? -1 : 1);
         EXPECT_EQ(Form.Level.Owners[0], Play ? -1 : P);
         EXPECT_EQ(Form.MoveHistory.size(), Play ? 2u : 1u);
 
-        EXPECT_FALSE(Form.GameKeyDown(Esc, 0));  // nothing held
+        EXPECT_FALSE(KeyDown(Form, Esc, 0));  // nothing held
         EXPECT_EQ(Form.Game.State, State);
     }
 }
@@ -190,7 +196,7 @@ TEST(KeyboardCommands, HistoryKeysLeaveAHeldPieceAndItsTakeAlone) {
     Take(Form, B, 400, 400);
     for (uint16_t Key : {PageUp, PageDown, Del}) {
         SCOPED_TRACE(Key);
-        Form.GameKeyDown(Key, 0);
+        KeyDown(Form, Key, 0);
         EXPECT_EQ(Form.HeldFishka, B);
         ASSERT_EQ(Form.MoveHistory.size(), 2u);
         EXPECT_EQ(Form.MoveHistory.back().Fishka, B);
@@ -212,7 +218,7 @@ TEST(KeyboardCommands, EscSlidesTheHeldPieceBackInItsTurnedShapeAndReturnsIt) {
     Take(Form, P, 400, 300);
     Form.Fishkas[size_t(P)].Type = 2;  // turned while held
 
-    EXPECT_TRUE(Form.GameKeyDown(Esc, 0));
+    EXPECT_TRUE(KeyDown(Form, Esc, 0));
     ASSERT_EQ(Form.SurfEngine.Effects.size(), 1u);
     const TEffect& Slide = Form.SurfEngine.Effects[0];
     EXPECT_EQ(Slide.Name, "Move");
@@ -241,7 +247,7 @@ TEST(KeyboardCommands, AWindowKeyInPlayPutsTheHeldPieceBackWithoutASlide) {
     const int32_t P = T.AddPiece(0, 1, 0);
     Take(Form, P, 400, 300);
 
-    EXPECT_TRUE(Form.GameKeyDown(F1, 0));
+    EXPECT_TRUE(KeyDown(Form, F1, 0));
     EXPECT_TRUE(Form.SurfEngine.Effects.empty());
     EXPECT_EQ(Form.HeldFishka, -1);
     EXPECT_EQ(Form.Fishkas[size_t(P)].State, 1);
@@ -251,8 +257,8 @@ TEST(KeyboardCommands, AWindowKeyInPlayPutsTheHeldPieceBackWithoutASlide) {
     EXPECT_EQ(Form.Game.State, 3);
     EXPECT_EQ(Form.Game.ReturnState, 2);
 
-    EXPECT_FALSE(Form.GameKeyDown(Esc, 0));  // the window is over the game now
-    EXPECT_FALSE(Form.GameKeyDown(PageUp, 0));
+    EXPECT_FALSE(KeyDown(Form, Esc, 0));  // the window is over the game now
+    EXPECT_FALSE(KeyDown(Form, PageUp, 0));
 }
 
 TEST(KeyboardCommands, HighScoreKeysPageTheTable) {
@@ -290,7 +296,7 @@ TEST(KeyboardCommands, HighScoreKeysPageTheTable) {
         Form.Game.HighScoreTop = 1;
         for (const Step& S : C.Steps) {
             SCOPED_TRACE(testing::Message() << C.Entries << " entries, key " << S.Key);
-            EXPECT_EQ(Form.GameKeyDown(S.Key, 0), S.Acts);
+            EXPECT_EQ(KeyDown(Form, S.Key, 0), S.Acts);
             EXPECT_EQ(Form.Game.HighScoreTop, S.Top);
         }
     }
@@ -308,7 +314,7 @@ TEST(KeyboardCommands, HighScoreKeysPageOnlyTheShownTableOnTheStartMenu) {
         Form.Interface.CurrentWindow = C.Window;
         Form.Game.HighScores.resize(25);
         Form.Game.HighScoreTop = 6;
-        for (uint16_t Key : {Home, End, PageDown}) Form.GameKeyDown(Key, 0);
+        for (uint16_t Key : {Home, End, PageDown}) KeyDown(Form, Key, 0);
         EXPECT_EQ(Form.Game.HighScoreTop, 6);
     }
 }
