@@ -87,6 +87,8 @@ public:
     void FormDestroy(TObject* Sender);
     // The display goes before the form at process end.
     void ReleaseDirectDraw();
+    // The program ended because it could not start, load or set up its display.
+    bool EndedByFailure = false;
 
     // Loading, once per process.
     void RunGame();

@@ -132,6 +132,7 @@ void TDDForm::AppException(TObject*, const std::exception& E) {
     MessageBox(E.what(), "Error", MB_OK | MB_ICONERROR, this);
     // A game that failed to start or to load cannot be played: it ends after the box.
     if (Phase != TRunPhase::Running) {
+        EndedByFailure = true;
         Application.Terminate();
         return;
     }
@@ -141,6 +142,7 @@ void TDDForm::AppException(TObject*, const std::exception& E) {
 void TDDForm::DisplayFailed() {
     MessageBox("Cannot set up the display", "Error", MB_OK | MB_ICONERROR, this);
     Application.OnIdle = nullptr;
+    EndedByFailure = true;
     Application.Terminate();
 }
 

@@ -10,6 +10,7 @@ int main() {
     // A start-up that failed has shown its error and ended the program.
     if (!DDForm->Application.Terminated()) DDForm->Application.Run();
     DDForm->ReleaseDirectDraw();
+    const bool Failed = DDForm->EndedByFailure;
     DDForm.reset();
-    return 0;
+    return Failed ? 1 : 0;
 }

@@ -165,6 +165,7 @@ TEST_F(ProgramRun, AFailedStartOrLoadEndsWithItsText) {
                 EXPECT_FALSE(Form.Application.RunPasses(5, 0));
             }
             EXPECT_TRUE(Form.Application.Terminated());
+            EXPECT_TRUE(Form.EndedByFailure);
             EXPECT_FALSE(Form.Application.OnIdle);
             EXPECT_FALSE(Form.CanCompose() && Form.FrameCounter > 0) << "no frame after it";
         }
