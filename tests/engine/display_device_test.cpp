@@ -4,29 +4,23 @@
 #include "engine_fixture.h"
 #include "platform/ddraw/presenter.h"
 #include "shell/dd_form.h"
+#include "support/hidden_window.h"
 
 namespace {
 
-// A hidden window of the dummy video driver, where the form would show the game.
-class DisplayDevice : public testing::Test {
+// The form on a hidden window, where it would show the game.
+class DisplayDevice : public HiddenWindowTest {
 protected:
     void SetUp() override {
-        Video = TVideoSubsystem::Start();
-        ASSERT_TRUE(Video) << SDL_GetError();
-        Window = SDL_CreateWindow("t", 100, 50, 800, 600, SDL_WINDOW_HIDDEN);
-        ASSERT_TRUE(Window) << SDL_GetError();
-        Wnd.Window = Window;
+        HiddenWindowTest::SetUp();
         Form.SurfEngine.ProgramFolder = Temp.Path.string();
     }
     void TearDown() override {
         Form.Display = TDisplayDevice{};
-        if (Window) SDL_DestroyWindow(Window);
+        HiddenWindowTest::TearDown();
     }
 
     TempFolder Temp;
-    std::shared_ptr<TVideoSubsystem> Video;
-    SDL_Window* Window = nullptr;
-    HWND_ Wnd;
     TDDForm Form;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/dd_form.h"
+#include "support/picture_surfaces.h"
 
 // A form whose engine draws at 32 bits with no window, and a layout font whose glyphs are all
 // GlyphWidth pixels wide and FontHeight high, opaque white.
@@ -32,29 +32,14 @@ struct TInterfaceForm {
     // A w x h picture of one colour (0xRRGGBB as the engine stores it), fully opaque.
     TSurface& AddSurface(const std::string& Name, int32_t W, int32_t H, uint32_t Color,
                          bool Mask = true) {
-        TSurface s;
-        s.Name = Name;
-        s.Width = W;
-        s.Height = H;
-        if (Mask) {
-            s.AlphaWidth = W;
-            s.Alpha.assign(size_t(W) * size_t(H), 255);
-        }
-        Form.SurfEngine.CreateSurface(Form.Display.DDObject, s.Surface, W, H);
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x)
-                std::memcpy(s.Surface->Pixels() + y * s.Surface->Pitch() + x * 4, &Color, 4);
-        Form.SurfEngine.AddSurface(std::move(s));
-        return Form.SurfEngine.Surfaces.back();
+        TSurface& s = AddPicture(Form.SurfEngine, Form.Display.DDObject, Name, W, H, Mask);
+        Fill(s, Color);
+        return s;
     }
 
     // The colour bytes of a pixel of a surface, as 0xRRGGBB.
     uint32_t Pixel(const std::string& Name, int32_t X, int32_t Y) {
-        const TSurface& s =
-            Form.SurfEngine.Surfaces.at(size_t(Form.SurfEngine.IndexOfSurface(Name)));
-        uint32_t v = 0;
-        std::memcpy(&v, s.Surface->Pixels() + Y * s.Surface->Pitch() + X * 4, 4);
-        return v & 0xFFFFFF;
+        return PixelAt(PictureNamed(Form.SurfEngine, Name), X, Y) & 0xFFFFFF;
     }
 
     void Read(const std::string& Text) {

@@ -7,23 +7,13 @@
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/presenter.h"
+#include "support/hidden_window.h"
 
 namespace {
 
-// A hidden window of the dummy driver, as the form would make it.
-class DDrawPresent : public testing::Test {
+// Presents into a hidden window and reads back what it shows.
+class DDrawPresent : public HiddenWindowTest {
 protected:
-    void SetUp() override {
-        Video = TVideoSubsystem::Start();
-        ASSERT_TRUE(Video) << SDL_GetError();
-        Window = SDL_CreateWindow("t", 100, 50, 800, 600, SDL_WINDOW_HIDDEN);
-        ASSERT_TRUE(Window) << SDL_GetError();
-        Wnd.Window = Window;
-    }
-    void TearDown() override {
-        if (Window) SDL_DestroyWindow(Window);
-    }
-
     std::vector<uint8_t> ReadBack(const SDL_Rect& rect, uint32_t format) {
         const int pitch = rect.w * SDL_BYTESPERPIXEL(format);
         std::vector<uint8_t> bytes(static_cast<size_t>(pitch) * rect.h);
@@ -32,10 +22,6 @@ protected:
             << SDL_GetError();
         return bytes;
     }
-
-    std::shared_ptr<TVideoSubsystem> Video;
-    SDL_Window* Window = nullptr;
-    HWND_ Wnd;
 };
 
 LPDIRECTDRAWSURFACE7 Primary(IDirectDraw7& dd) {

@@ -3,6 +3,7 @@
 #include "archive/errors.h"
 #include "archive_fixture.h"
 #include "picture_fixture.h"
+#include "platform/image/png_image.h"
 
 namespace {
 

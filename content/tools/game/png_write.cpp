@@ -1,19 +1,11 @@
 #include "png_write.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
-namespace {
-
-struct FileClose {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
+#include "platform/image/png_image.h"
+#include "platform/vcl/memory_stream.h"
 
 void WritePngWithAlpha(cairo_surface_t* picture, const std::string& file) {
     cairo_surface_flush(picture);
@@ -22,38 +14,29 @@ void WritePngWithAlpha(cairo_surface_t* picture, const std::string& file) {
     const int stride = cairo_image_surface_get_stride(picture);
     const unsigned char* data = cairo_image_surface_get_data(picture);
 
-    // Cairo keeps premultiplied B, G, R, A words; PNG wants straight R, G, B, A bytes.
-    std::vector<unsigned char> rows(static_cast<size_t>(w) * h * 4);
+    // Cairo keeps premultiplied B, G, R, A words; the game's rows are straight B, G, R bytes
+    // beside a row of alpha.
+    TImageRows image;
+    image.Width = w;
+    image.Height = h;
+    image.ColorType = 6;
+    image.Bgr.resize(static_cast<size_t>(w) * h * 3);
+    image.Alpha.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t px = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
             const unsigned a = px >> 24;
-            unsigned char* out = &rows[(static_cast<size_t>(y) * w + x) * 4];
+            const size_t i = static_cast<size_t>(y) * w + x;
             for (int c = 0; c < 3; ++c) {
-                const unsigned v = (px >> (16 - 8 * c)) & 255;
-                out[c] =
-                    static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
+                const unsigned v = (px >> (8 * c)) & 255;
+                image.Bgr[i * 3 + c] =
+                    static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
             }
-            out[3] = static_cast<unsigned char>(a);
+            image.Alpha[i] = static_cast<uint8_t>(a);
         }
 
-    std::unique_ptr<FILE, FileClose> f(std::fopen(file.c_str(), "wb"));
-    if (!f) throw std::runtime_error("cannot write " + file);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("cannot start libpng for " + file);
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + file);
-    }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, &rows[static_cast<size_t>(y) * w * 4]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    const std::vector<uint8_t> png = WritePNG(image);
+    TMemoryStream out;
+    out.Write(png.data(), static_cast<int64_t>(png.size()));
+    out.SaveToFile(file);
 }

@@ -1,69 +1,33 @@
 #include "jpeg_out.h"
 
-#include <jpeglib.h>
-
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
-#include <stdexcept>
 #include <vector>
 
-namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-// libjpeg's errors leave by a long jump back to the call, never by an exception through C.
-struct ErrorJump {
-    jpeg_error_mgr mgr;
-    std::jmp_buf back;
-};
-
-[[noreturn]] void JpegError(j_common_ptr c) {
-    std::longjmp(reinterpret_cast<ErrorJump*>(c->err)->back, 1);
-}
-
-}  // namespace
+#include "platform/image/jpeg_image.h"
+#include "platform/vcl/memory_stream.h"
 
 void WriteJpeg(const Surface& s, const std::string& path, int quality) {
     cairo_surface_flush(s.get());
-    int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
-    int stride = cairo_image_surface_get_stride(s.get());
+    const int w = cairo_image_surface_get_width(s.get()),
+              h = cairo_image_surface_get_height(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
     const unsigned char* data = cairo_image_surface_get_data(s.get());
-    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-    if (!f) throw std::runtime_error("cannot write " + path);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-    jpeg_compress_struct c{};
-    ErrorJump err{};
-    c.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegError;
-    if (setjmp(err.back)) {
-        jpeg_destroy_compress(&c);
-        throw std::runtime_error("cannot encode " + path);
+
+    // Cairo's words hold B, G, R in their low three bytes, the order of the game's rows.
+    TImageRows image;
+    image.Width = w;
+    image.Height = h;
+    image.Bgr.resize(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                image.Bgr[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                    static_cast<uint8_t>(px[x] >> (8 * c));
     }
-    jpeg_create_compress(&c);
-    {
-        jpeg_stdio_dest(&c, f.get());
-        c.image_width = static_cast<JDIMENSION>(w);
-        c.image_height = static_cast<JDIMENSION>(h);
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&c);
-        jpeg_set_quality(&c, quality, TRUE);
-        jpeg_start_compress(&c, TRUE);
-        for (int y = 0; y < h; ++y) {
-            const auto* px =
-                reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-            for (int x = 0; x < w; ++x) {
-                row[3 * x] = static_cast<unsigned char>(px[x] >> 16);
-                row[3 * x + 1] = static_cast<unsigned char>(px[x] >> 8);
-                row[3 * x + 2] = static_cast<unsigned char>(px[x]);
-            }
-            JSAMPROW r = row.data();
-            jpeg_write_scanlines(&c, &r, 1);
-        }
-        jpeg_finish_compress(&c);
-    }
-    jpeg_destroy_compress(&c);
+
+    const std::vector<uint8_t> jpeg = WriteJPEG(image, quality);
+    TMemoryStream out;
+    out.Write(jpeg.data(), static_cast<int64_t>(jpeg.size()));
+    out.SaveToFile(path);
 }

@@ -5,18 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/vcl/fire.h"
 #include "platform/vcl/message_box.h"
-
-namespace {
-
-template <typename F, typename... A>
-void Fire(const F& Handler, A&&... Args) {
-    if (!Handler) return;
-    F Copy = Handler;
-    Copy(std::forward<A>(Args)...);
-}
-
-}  // namespace
 
 bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam) {
     SDL_Event Event{};

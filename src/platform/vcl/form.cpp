@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/fire.h"
 #include "platform/vcl/key_map.h"
 #include "platform/winapi/code_page.h"
 
@@ -22,14 +23,6 @@ TShiftState ButtonShift(uint32_t SdlButtons) {
     if (SdlButtons & SDL_BUTTON_RMASK) Shift |= ssRight;
     if (SdlButtons & SDL_BUTTON_MMASK) Shift |= ssMiddle;
     return Shift;
-}
-
-// Handlers may replace themselves while they run: call a copy.
-template <typename F, typename... A>
-void Fire(const F& Handler, A&&... Args) {
-    if (!Handler) return;
-    F Copy = Handler;
-    Copy(std::forward<A>(Args)...);
 }
 
 }  // namespace
