@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "png_write.h"
+
 Surface NewSurface(int w, int h) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
@@ -18,11 +20,7 @@ Context NewContext(const Surface& s) {
     return c;
 }
 
-void WritePng(const Surface& s, const std::string& path) {
-    cairo_surface_flush(s.get());
-    if (cairo_surface_write_to_png(s.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + path);
-}
+void WritePng(const Surface& s, const std::string& path) { WritePngWithAlpha(s.get(), path); }
 
 Rgb ZoneColour(int zone) {
     switch (zone) {
