@@ -4,8 +4,8 @@
 // Every fault is printed with its member (and line); the exit status is 1 when any was found.
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
