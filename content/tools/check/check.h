@@ -38,6 +38,7 @@ struct TChecker {
     TDDForm Form;
     TReport Report;
     bool TablesLoaded = false;
+    uint32_t Seeds = 20;  // level starts tried on every level, seeds 1 to Seeds
     // Decoded pictures by lower-case member name; a picture that does not decode is absent.
     std::map<std::string, TImageRows> Pictures;
     std::set<std::string> Surfaces;  // surface names, letter case counts

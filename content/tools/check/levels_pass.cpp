@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t Seeds = 20;
-
 // Faults of one level, each with the seeds that showed it.
 using TFaults = std::map<std::string, std::vector<uint32_t>>;
 
@@ -138,7 +136,7 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
     TDDForm& F = C.Form;
     TFaults Faults;
     std::vector<std::pair<int, int>> Neighbours;
-    for (uint32_t Seed = 1; Seed <= Seeds; ++Seed) {
+    for (uint32_t Seed = 1; Seed <= C.Seeds; ++Seed) {
         try {
             F.LoadLevelFile(File);
         } catch (const Exception& E) {

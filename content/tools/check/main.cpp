@@ -1,8 +1,11 @@
 // Checks the level archive through the game's own readers and puzzle code:
-//   quillora_check_levels <TriSqrFF.zxc> [folder for pictures of the game's solutions]
+//   quillora_check_levels [--seeds N] <TriSqrFF.zxc> [folder for pictures of the game's solutions]
+// Every level is started with the seeds 1 to N (20 when not given).
 // Every fault is printed with its member (and line); the exit status is 1 when any was found.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include <unistd.h>
 
@@ -22,6 +25,15 @@ std::filesystem::path ConvertToWorkingCopy(const std::string& Shipped) {
     const std::filesystem::path Copy = Folder / std::filesystem::path(Shipped).filename();
     TPNGMorf(90).MorphFile(Shipped, Copy.string());
     return Copy;
+}
+
+// A count of seeds from 1 to 100000; 0 for anything else.
+uint32_t ParseSeedCount(const std::string& Text) {
+    if (Text.empty() || Text.size() > 6 ||
+        !std::all_of(Text.begin(), Text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const uint32_t N = uint32_t(std::stoul(Text));
+    return N <= 100000 ? N : 0;
 }
 
 void LoadTables(TChecker& C) {
@@ -56,11 +68,17 @@ const TPass Passes[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: quillora_check_levels <TriSqrFF.zxc> [preview folder]\n");
+    TChecker C;
+    if (argc >= 3 && std::string(argv[1]) == "--seeds") {
+        C.Seeds = ParseSeedCount(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 2 || argc > 3 || C.Seeds == 0) {
+        std::fprintf(stderr,
+                     "usage: quillora_check_levels [--seeds N] <TriSqrFF.zxc> [preview folder]\n");
         return 2;
     }
-    TChecker C;
     C.ArchiveName = std::filesystem::path(argv[1]).filename().string();
     std::filesystem::path Copy;
     try {
@@ -99,8 +117,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "%s: %zu members, %zu names used, %zu piece types, %zu levels x 20 starts: all good\n",
+        "%s: %zu members, %zu names used, %zu piece types, %zu levels x %u starts: all good\n",
         C.ArchiveName.c_str(), C.Form.LevelFolder->Dir().size(), C.Uses.size(),
-        C.Form.FishkaTypesOld.size(), C.Form.Game.Cards.size());
+        C.Form.FishkaTypesOld.size(), C.Form.Game.Cards.size(), unsigned(C.Seeds));
     return 0;
 }
