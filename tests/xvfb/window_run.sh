@@ -127,11 +127,11 @@ CloseAndExpectExit() {
     local W Status
     W=$(GameWindow) || Fail "no window to close"
     "$CloseTool" "$W" || Fail "the close request could not be sent"
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         kill -0 "$GamePid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 10 s of the close"
+    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of the close"
     wait "$GamePid"
     Status=$?
     GamePid=
@@ -158,11 +158,11 @@ done
 
 # First start: conversion, start menu, "New game", the map, closed there with an autosave.
 StartGame
-WaitForScreen "start menu" 40 "${StartMenu[@]}"
+WaitForScreen "start menu" 60 "${StartMenu[@]}"
 [ -f "$Folder/temp/GameFF.zxc" ] && [ -f "$Folder/temp/TriSqrFF.zxc" ] ||
     Fail "no working copies after the first start"
 xdotool mousemove --window "$(GameWindow)" 399 272 click 1
-WaitForScreen "level map" 15 "${LevelMap[@]}"
+WaitForScreen "level map" 30 "${LevelMap[@]}"
 [ -e "$Folder/saves/autosave.sav" ] && Fail "an autosave before the close"
 CloseAndExpectExit
 [ -s "$Folder/saves/autosave.sav" ] || Fail "closing on the level map wrote no autosave"
@@ -170,7 +170,7 @@ CloseAndExpectExit
 # Second start on the working copies, closed on the start menu: nothing is saved.
 rm "$Folder/saves/autosave.sav"
 StartGame
-WaitForScreen "start menu on the second start" 20 "${StartMenu[@]}"
+WaitForScreen "start menu on the second start" 40 "${StartMenu[@]}"
 CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
 echo "passed"

@@ -81,19 +81,13 @@ void MakeInterfacePictures(Stage& st, const MapSpec& map) {
     for (const std::string& suffix : ZoneSuffixes())
         st.Listed("HintHelp" + suffix, "HintHelp" + suffix + ".png",
                   HintPicture(SuffixZones(suffix)));
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= 4; ++k)
         st.Listed("rank" + std::to_string(k), "rank" + std::to_string(k) + ".png", RankPicture(k));
-        st.Listed("CrownBig" + std::to_string(k), "CrownBig" + std::to_string(k) + ".png",
-                  CrownPicture(k));
-    }
     st.Listed("LevelComplexity", "LevelComplexity.png", ComplexityMark());
     st.Listed("CardLocked", "CardLocked.png", CardPicture(CardKind::Locked));
     st.Listed("CardOpen", "CardOpen.png", CardPicture(CardKind::Open));
     st.Listed("CardPassed", "CardPassed.png", CardPicture(CardKind::Passed));
     st.Listed("CardGold", "CardGold.png", CardPicture(CardKind::Gold));
-    st.Listed("UnderRule", "UnderRule.png", UnderRulePicture(true));
-    st.Listed("UnderRuleEx", "UnderRuleEx.png", UnderRulePicture(false));
-    st.Listed("RuleMark", "RuleMark.png", RuleMarkPicture());
     st.Listed("gp_top", "gp_top.png", FrameStrip(592, 4));
     st.Listed("gp_left", "gp_left.png", FrameStrip(4, 592));
     st.Listed("gp_bottom", "gp_bottom.png", FrameStrip(592, 4));

@@ -73,57 +73,6 @@ Surface RankPicture(int rank) {
     return s;
 }
 
-Surface CrownPicture(int rank) {
-    Surface s = NewSurface(160, 120);
-    Context c = NewContext(s);
-    cairo_t* cr = c.get();
-    Rgb m = kMetal[rank - 1];
-    cairo_new_path(cr);
-    cairo_move_to(cr, 18, 100);
-    cairo_line_to(cr, 10, 34);
-    cairo_line_to(cr, 48, 62);
-    cairo_line_to(cr, 80, 16);
-    cairo_line_to(cr, 112, 62);
-    cairo_line_to(cr, 150, 34);
-    cairo_line_to(cr, 142, 100);
-    cairo_close_path(cr);
-    Gloss(cr, 0, 16, 84, m);
-    cairo_fill_preserve(cr);
-    Src(cr, kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    RoundRect(cr, 14, 96, 132, 16, 4);
-    Gloss(cr, 0, 96, 16, m);
-    cairo_fill_preserve(cr);
-    Src(cr, kInk);
-    cairo_stroke(cr);
-    const double tips[3][2] = {{10, 34}, {80, 16}, {150, 34}};
-    for (auto& t : tips) {
-        cairo_arc(cr, t[0], t[1], 6, 0, 2 * M_PI);
-        Src(cr, kCream);
-        cairo_fill_preserve(cr);
-        Src(cr, kInk);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-    }
-    // Jewels on the band: as many lit as the rank.
-    for (int i = 0; i < 4; ++i) {
-        double x = 44 + i * 24;
-        cairo_arc(cr, x, 78, 7, 0, 2 * M_PI);
-        Src(cr, i < rank ? Rgb{0.85, 0.15, 0.3} : Rgb{0.35, 0.3, 0.35});
-        cairo_fill_preserve(cr);
-        Src(cr, kInk);
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke(cr);
-        if (i < rank) {
-            cairo_arc(cr, x - 2, 76, 2, 0, 2 * M_PI);
-            Src(cr, {1, 1, 1}, 0.8);
-            cairo_fill(cr);
-        }
-    }
-    return s;
-}
-
 Surface CardPicture(CardKind kind) {
     Surface s = NewSurface(CardWidth, CardHeight);
     Context c = NewContext(s);
@@ -197,48 +146,6 @@ Surface ComplexityMark() {
     cairo_fill_preserve(cr);
     Src(cr, kInk);
     cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
-    return s;
-}
-
-Surface UnderRulePicture(bool adjacent) {
-    Surface s = NewSurface(196, 70);
-    Context c = NewContext(s);
-    cairo_t* cr = c.get();
-    RoundRect(cr, 1, 1, 194, 68, 8);
-    Rgb tone = adjacent ? Rgb{0.20, 0.36, 0.42} : Rgb{0.38, 0.26, 0.42};
-    Gloss(cr, 0, 0, 70, tone);
-    cairo_fill_preserve(cr);
-    Src(cr, {0.85, 0.82, 0.72}, 0.8);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    // Between the two pieces: a link for pieces that must touch, a gap for pieces apart.
-    Src(cr, kCream, 0.85);
-    cairo_set_line_width(cr, 2.5);
-    double cx = 80, cy = 42;
-    if (adjacent) {
-        cairo_arc(cr, cx - 5, cy, 6, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        cairo_arc(cr, cx + 5, cy, 6, 0, 2 * M_PI);
-        cairo_stroke(cr);
-    } else {
-        for (int i = -1; i <= 1; ++i) {
-            cairo_arc(cr, cx + 7 * i, cy, 2.2, 0, 2 * M_PI);
-            cairo_fill(cr);
-        }
-    }
-    return s;
-}
-
-Surface RuleMarkPicture() {
-    Surface s = NewSurface(16, 16);
-    Context c = NewContext(s);
-    cairo_t* cr = c.get();
-    Star(cr, 8, 8.5, 7.5);
-    Src(cr, {1.0, 0.86, 0.3});
-    cairo_fill_preserve(cr);
-    Src(cr, kInk);
-    cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     return s;
 }
