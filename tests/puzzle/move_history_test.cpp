@@ -61,11 +61,23 @@ TEST(MoveHistory, TakeAndPutIsOneGroupThatUndoesAndRedoes) {
     EXPECT_EQ((TPoint{M.XBefore, M.YBefore}), Field);
     EXPECT_EQ((TPoint{M.XAfter, M.YAfter}), (TPoint{GridX(0), GridY(0)}));
 
+    const TPoint Board = PlaceOf(Form, P);
     Form.Undo();
     EXPECT_EQ(Form.MoveCursor, -1);
     EXPECT_EQ(Form.Fishkas[size_t(P)].State, -1);
     EXPECT_EQ(PlaceOf(Form, P), Field);
     EXPECT_EQ(Form.Level.Owners, (TIntegers{-1, -1}));
+    // The piece slides back with its own picture.
+    ASSERT_EQ(Form.SurfEngine.Effects.size(), 1u);
+    const TEffect& E = Form.SurfEngine.Effects[0];
+    EXPECT_EQ(E.Name, "Move");
+    EXPECT_EQ(E.SurfName, Form.FishkaTypeOf(Form.Fishkas[size_t(P)].Type).Image);
+    EXPECT_EQ(E.FishkaUnderEffect, P);
+    EXPECT_EQ(E.ShiftX, Board.X);
+    EXPECT_EQ(E.ShiftY, Board.Y);
+    EXPECT_EQ(E.ToX, Field.X - Board.X);
+    EXPECT_EQ(E.ToY, Field.Y - Board.Y);
+    EXPECT_EQ(E.TimeToLive, TDDForm::SlideLifetime(Field.X - Board.X, Field.Y - Board.Y));
     Form.Undo();  // nothing before the start
     EXPECT_EQ(Form.MoveCursor, -1);
     EXPECT_EQ(PlaceOf(Form, P), Field);
@@ -367,26 +379,4 @@ TEST(MoveHistory, SlideLastsATickPerHundredPixelsRoundedToEven) {
     for (const Case& C : {Case{0, 0, 1}, Case{30, -40, 1}, Case{150, 0, 3}, Case{0, 250, 3},
                           Case{-350, 0, 5}, Case{120, 160, 3}})
         EXPECT_EQ(TDDForm::SlideLifetime(C.DX, C.DY), C.Ticks) << C.DX << "," << C.DY;
-}
-
-TEST(MoveHistory, UndoSlidesThePieceBackWithItsOwnPicture) {
-    TDDForm Form;
-    TTestTiling T(Form);
-    T.AddBlock(2, 1);
-    T.AddStandardTypes();
-    const int32_t P = T.AddPiece(0, 6, 4, false);
-    const TPoint Field = PlaceOf(Form, P);
-    MovePiece(Form, P, GridX(0), GridY(0));
-    const TPoint Board = PlaceOf(Form, P);
-    Form.Undo();
-    ASSERT_EQ(Form.SurfEngine.Effects.size(), 1u);
-    const TEffect& E = Form.SurfEngine.Effects[0];
-    EXPECT_EQ(E.Name, "Move");
-    EXPECT_EQ(E.SurfName, Form.FishkaTypeOf(Form.Fishkas[size_t(P)].Type).Image);
-    EXPECT_EQ(E.FishkaUnderEffect, P);
-    EXPECT_EQ(E.ShiftX, Board.X);
-    EXPECT_EQ(E.ShiftY, Board.Y);
-    EXPECT_EQ(E.ToX, Field.X - Board.X);
-    EXPECT_EQ(E.ToY, Field.Y - Board.Y);
-    EXPECT_EQ(E.TimeToLive, TDDForm::SlideLifetime(Field.X - Board.X, Field.Y - Board.Y));
 }
