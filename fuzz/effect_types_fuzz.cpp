@@ -1,0 +1,30 @@
+// The effect types as the game reads them from its archive, then every type started on two
+// pieces and run for a second of game ticks, drawn onto the frame each tick.
+#include "archive/errors.h"
+#include "support/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    TDDForm Form;
+    TakeShipped(Form, spPictures | spArchives | spTiling);
+    AddInputMember(Form.GameFolder, "input.dat", Data, Size);
+    try {
+        Form.LoadEffectTypes("input.dat");
+    } catch (const Exception&) {
+        return 0;
+    }
+    Form.Fishkas.assign(2, TFishka{});
+    Form.Fishkas[1].X = 300;
+    Form.Fishkas[1].Y = 200;
+    std::vector<std::string> Names;
+    for (const TEffectType& T : Form.EffectTypes)
+        if (Names.size() < 16 && (Names.empty() || Names.back() != T.Name)) Names.push_back(T.Name);
+    for (const std::string& Name : Names) {
+        Form.StartEffect(Name, "Text", 0, 1);
+        Form.StartEffect(Name, "", -1, -1);
+    }
+    for (int Tick = 0; Tick < 60 && !Form.SurfEngine.Effects.empty(); ++Tick) {
+        Form.SurfEngine.UpdateEffects();
+        Form.SurfEngine.DrawEffects();
+    }
+    return 0;
+}
