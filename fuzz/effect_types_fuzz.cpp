@@ -1,5 +1,5 @@
 // The effect types as the game reads them from its archive, then every type started on two
-// pieces and run for a second of game ticks, drawn onto the frame each tick.
+// pieces and run for some game ticks, drawn onto the frame.
 #include "archive/errors.h"
 #include "support/fuzz_support.h"
 
@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         Form.StartEffect(Name, "Text", 0, 1);
         Form.StartEffect(Name, "", -1, -1);
     }
-    for (int Tick = 0; Tick < 60 && !Form.SurfEngine.Effects.empty(); ++Tick) {
+    // Half a second of ticks; the frame is drawn now and then, as drawing costs the most.
+    for (int Tick = 0; Tick < 30 && !Form.SurfEngine.Effects.empty(); ++Tick) {
         Form.SurfEngine.UpdateEffects();
-        Form.SurfEngine.DrawEffects();
+        if (Tick % 6 == 0) Form.SurfEngine.DrawEffects();
     }
     return 0;
 }

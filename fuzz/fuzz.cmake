@@ -53,6 +53,7 @@ foreach(source ${harnesses})
   add_test(NAME fuzz_${name}
            COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run.sh ${QUILLORA_FUZZ_DIR}/fuzz_${name}
                    ${QUILLORA_SEED_DIR}/${name} 5)
-  set_tests_properties(fuzz_${name} PROPERTIES
+  # Each holds the shipped data under ASan (most of a gigabyte): not all at once.
+  set_tests_properties(fuzz_${name} PROPERTIES PROCESSORS 2
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QUILLORA_HEADLESS=1")
 endforeach()
