@@ -100,6 +100,12 @@ void MakeDataSeeds(TFileFolder& Game, TFileFolder& Levels, const fs::path& Root)
     WriteSeed(Sounds, "game-musics", '\1' + Bytes(Game, "musics.dat"));
     WriteSeed(Sounds, "level-sounds", '\2' + Bytes(Levels, "sounds.dat"));
     WriteSeed(Sounds, "level-musics", '\3' + Bytes(Levels, "musics.dat"));
+    // The tables' harness takes its first byte for the table and the level started on it.
+    const char* const Tables[] = {"TriSqrPoints.dat", "TriSqrFishes.dat", "TriSqrFishkaTypes.dat",
+                                  "TriSqrFishType.dat"};
+    for (char t = 0; t < 4; ++t)
+        WriteSeed(SeedFolder(Root, "tiling_tables"), Tables[int(t)],
+                  t + Bytes(Levels, Tables[int(t)]));
 }
 
 }  // namespace

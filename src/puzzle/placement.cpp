@@ -9,9 +9,10 @@ namespace {
 // squared distances that is exactly dx^2 + dy^2 <= 272.
 constexpr int32_t NearSquared = 272;
 
-int32_t SquaredDistance(TVertex A, TVertex B) {
-    const int32_t DX = A.X - B.X;
-    const int32_t DY = A.Y - B.Y;
+// Far corners of the 16-bit range lie more than 32 bits of squared distance apart.
+int64_t SquaredDistance(TVertex A, TVertex B) {
+    const int64_t DX = A.X - B.X;
+    const int64_t DY = A.Y - B.Y;
     return DX * DX + DY * DY;
 }
 

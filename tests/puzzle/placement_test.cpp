@@ -16,6 +16,16 @@ TEST(Placement, NearMeansRoundedDistanceAtMostSixteen) {
     }
 }
 
+// A piece dropped or saved far out, or a damaged tiling table, puts points at the ends of
+// the 16-bit range; their squared distance wraps a 32-bit sum round to a small one.
+TEST(Placement, PointsAtTheEndsOfTheRangeAreFarApart) {
+    TDDForm Form;
+    const TVertex A{-32768, 0}, B{32767, 362}, C{-32768, -32768}, D{32767, 32767};
+    EXPECT_FALSE(Form.NearAnyPoint(A, {B}));
+    EXPECT_EQ(Form.PointDistance(A, B), 65536);
+    EXPECT_EQ(Form.PointDistance(C, D), 92680);
+}
+
 TEST(Placement, PieceOffItsPlaceSnapsOntoTheCells) {
     TDDForm Form;
     TTestTiling T(Form);
