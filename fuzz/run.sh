@@ -9,8 +9,12 @@ harness=$1 seeds=$2 seconds=$3
 shift 3
 artifacts=$(dirname "$harness")/artifacts
 mkdir -p "$artifacts" "$seeds"
-found=$(mktemp -d)  # new inputs of this run; the seed folder stays as the build made it
-trap 'rm -rf "$found"' EXIT
+# The harness's scratch folder goes in here too, so a crash leaves nothing behind.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work
+found=$work/found  # new inputs of this run; the seed folder stays as the build made it
+mkdir "$found"
 options=(-timeout=30 -rss_limit_mb=4096 -artifact_prefix="$artifacts/$(basename "$harness")-")
 
 start=$SECONDS

@@ -1,19 +1,15 @@
 #include "support/fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <stdexcept>
 
 #include "archive/errors.h"
 #include "archive/png_morf.h"
 #include "platform/vcl/memory_stream.h"
-#include "platform/vcl/string_list.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,19 +20,13 @@ namespace {
 class TScratch {
 public:
     TScratch() {
-        std::string Pattern = (fs::temp_directory_path() / "quillora-fuzz-XXXXXX").string();
-        if (mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        Path = Pattern;
         setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
         setenv("QUILLORA_HEADLESS", "1", 1);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    ~TScratch() {
-        std::error_code Ec;
-        fs::remove_all(Path, Ec);
-    }
-    std::string Path;
+    TempFolder Folder;
+    std::string Path = Folder.Path.string();
 };
 
 const char* const WorkSurfaces[] = {"MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
@@ -126,19 +116,6 @@ void WriteBytes(const std::string& Path, const uint8_t* Data, size_t Size) {
     std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
     Out.write(reinterpret_cast<const char*>(Data), std::streamsize(Size));
     FuzzCheck(bool(Out), "the scratch file could not be written");
-}
-
-std::string ReadBytes(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> InputLines(const uint8_t* Data, size_t Size) {
-    TStringList List;
-    List.SetText(std::string(reinterpret_cast<const char*>(Data), Size));
-    std::vector<std::string> Lines;
-    for (int i = 0; i < List.Count(); ++i) Lines.push_back(List.Strings(i));
-    return Lines;
 }
 
 void FuzzCheck(bool Condition, const char* What) {

@@ -19,9 +19,6 @@ const std::string& ScratchFolder();
 std::string ScratchFile(const std::string& Name);
 
 void WriteBytes(const std::string& Path, const uint8_t* Data, size_t Size);
-std::string ReadBytes(const std::string& Path);
-// The input cut into lines as the game's string lists cut a loaded file.
-std::vector<std::string> InputLines(const uint8_t* Data, size_t Size);
 
 // Aborts the run, so that libFuzzer keeps the input, when a check of a harness fails.
 void FuzzCheck(bool Condition, const char* What);
