@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     Form.Game.State = 2;
     for (size_t f = 0; f < Form.Fishkas.size(); ++f)
-        FuzzCheck(Form.Fishkas[f].State == -1, "loose");
+        FuzzCheck(Form.Fishkas[f].State == -1, "a level starts with every piece loose");
     if (!Form.Fishkas.empty()) Form.DrawPromptSurface(0);
     if (Form.CanFillUp()) Form.FillUp();
     Form.CountScores();
