@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built game in a real window under Xvfb, played as a player would: a first start to
 # the start menu, "New game", the level map, the window's close box; then a second start
-# closed on the start menu. Every wait is bounded.
+# closed on the start menu; a third start into a level ended by Ctrl+C (SIGINT), and fresh
+# first starts ended by SIGTERM. Every wait is bounded.
 # Usage: window_run.sh PROGRAM_DIR BUILD_DIR CLOSE_WINDOW_TOOL
 set -u
 
@@ -173,5 +174,82 @@ StartGame
 WaitForScreen "start menu on the second start" 40 "${StartMenu[@]}"
 CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
+
+# --- Signals, and fresh first starts ---------------------------------------------------
+# As from a terminal: SIGINT and SIGTERM at their defaults (a script's background job would
+# otherwise start with SIGINT ignored).
+StartGameAsFromATerminal() {
+    (cd "$Folder" && exec env --default-signal=INT,TERM SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        QUILLORA_HEADLESS=1 XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
+    GamePid=$!
+}
+
+WaitForMainWindow() {
+    local Deadline=$((SECONDS + $1))
+    while [ $SECONDS -lt $Deadline ]; do
+        GameWindow >/dev/null && return 0
+        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before its main window appeared"
+        sleep 0.2
+    done
+    Fail "the main window did not appear within $1 s of a first start"
+}
+
+# Polls until the screen no longer shows the points (the play screen replaced the map).
+WaitForScreenChange() {
+    local What=$1 Seconds=$2 Deadline
+    shift 2
+    Deadline=$((SECONDS + Seconds))
+    while [ $SECONDS -lt $Deadline ]; do
+        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
+        Screenshot && ! ShotMatches "$@" && return 0
+        sleep 0.2
+    done
+    Fail "no $What within $Seconds s"
+}
+
+SignalAndExpectExit() {
+    local Status
+    kill -"$1" "$GamePid"
+    for _ in $(seq 200); do
+        kill -0 "$GamePid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of SIG$1"
+    wait "$GamePid"
+    Status=$?
+    GamePid=
+    [ $Status -eq 0 ] || Fail "the game ended with status $Status after SIG$1"
+}
+
+Lines() { tr -cd '\n' <"$1" | wc -c; }
+
+# Ctrl+C in a level ends the game as the close box does: the autosave holds the level.
+StartGameAsFromATerminal
+WaitForScreen "start menu before the level" 40 "${StartMenu[@]}"
+xdotool mousemove --window "$(GameWindow)" 399 272 click 1
+WaitForScreen "level map before the level" 30 "${LevelMap[@]}"
+xdotool mousemove --window "$(GameWindow)" $((L1 + 35)) $((T1 + 40)) click 1
+WaitForScreenChange "level after the card's click" 30 "${LevelMap[@]}"
+sleep 1
+SignalAndExpectExit INT
+[ -s "$Folder/saves/autosave.sav" ] || Fail "SIGINT in a level wrote no autosave"
+Cards=$(grep -c '^\[rect\]' "$LevelData/levels.dat")
+# The map's lines, the current card and the ranks, and then the pieces of the level.
+[ "$(Lines "$Folder/saves/autosave.sav")" -gt $((Cards + 2)) ] ||
+    Fail "the autosave after SIGINT holds no level"
+
+# Fresh first starts, each in a new program folder: the conversion window closes and the
+# main window appears every time; SIGTERM (a logout, kill) ends the game with status 0.
+for Run in 1 2 3; do
+    Folder=$Work/fresh$Run
+    mkdir -p "$Folder/saves"
+    cp "$ProgramDir/quillora" "$Folder/"
+    cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+    printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
+    StartGameAsFromATerminal
+    WaitForMainWindow 60
+    [ -f "$Folder/temp/GameFF.zxc" ] || Fail "a main window before the working copies"
+    SignalAndExpectExit TERM
+done
 echo "passed"
 exit 0
