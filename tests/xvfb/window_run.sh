@@ -58,9 +58,10 @@ cp "$ProgramDir/quillora" "$Folder/"
 cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
 printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
 
+# SIGINT and SIGTERM at their defaults, as from a terminal, whatever this script inherited.
 StartGame() {
-    (cd "$Folder" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORA_HEADLESS=1 \
-        XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
+    (cd "$Folder" && exec env --default-signal=INT,TERM SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        QUILLORA_HEADLESS=1 XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
     GamePid=$!
 }
 
@@ -109,34 +110,49 @@ ShotMatches() {
     done
 }
 
-# Polls the screen until it shows the points, for at most Seconds; effects that pass over
-# a point for a moment do not fail it.
-WaitForScreen() {
+# Runs the command until it succeeds, for at most Seconds, while the game runs.
+PollUntil() {
     local What=$1 Seconds=$2 Deadline
     shift 2
     Deadline=$((SECONDS + Seconds))
     while [ $SECONDS -lt $Deadline ]; do
         kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
-        Screenshot && ShotMatches "$@" && return 0
+        "$@" && return 0
         sleep 0.2
     done
     Fail "no $What within $Seconds s"
 }
 
-# The close box as a window manager forwards it; the game must then end by itself.
-CloseAndExpectExit() {
-    local W Status
-    W=$(GameWindow) || Fail "no window to close"
-    "$CloseTool" "$W" || Fail "the close request could not be sent"
+ScreenShows() { Screenshot && ShotMatches "$@"; }
+
+# Polls the screen until it shows the points, for at most Seconds; effects that pass over
+# a point for a moment do not fail it.
+WaitForScreen() {
+    local What=$1 Seconds=$2
+    shift 2
+    PollUntil "$What" "$Seconds" ScreenShows "$@"
+}
+
+# The game must end by itself within 20 s of What, with status 0.
+ExpectExitAfter() {
+    local What=$1 Status
     for _ in $(seq 200); do
         kill -0 "$GamePid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of the close"
+    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of $What"
     wait "$GamePid"
     Status=$?
     GamePid=
-    [ $Status -eq 0 ] || Fail "the game ended with status $Status"
+    [ $Status -eq 0 ] || Fail "the game ended with status $Status after $What"
+}
+
+# The close box as a window manager forwards it; the game must then end by itself.
+CloseAndExpectExit() {
+    local W
+    W=$(GameWindow) || Fail "no window to close"
+    "$CloseTool" "$W" || Fail "the close request could not be sent"
+    ExpectExitAfter "the close"
 }
 
 ToRaw "$StartPicture" "$Work/start.rgb"
@@ -176,60 +192,24 @@ CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
 
 # --- Signals, and fresh first starts ---------------------------------------------------
-# As from a terminal: SIGINT and SIGTERM at their defaults (a script's background job would
-# otherwise start with SIGINT ignored).
-StartGameAsFromATerminal() {
-    (cd "$Folder" && exec env --default-signal=INT,TERM SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        QUILLORA_HEADLESS=1 XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
-    GamePid=$!
-}
-
-WaitForMainWindow() {
-    local Deadline=$((SECONDS + $1))
-    while [ $SECONDS -lt $Deadline ]; do
-        GameWindow >/dev/null && return 0
-        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before its main window appeared"
-        sleep 0.2
-    done
-    Fail "the main window did not appear within $1 s of a first start"
-}
-
-# Polls until the screen no longer shows the points (the play screen replaced the map).
-WaitForScreenChange() {
-    local What=$1 Seconds=$2 Deadline
-    shift 2
-    Deadline=$((SECONDS + Seconds))
-    while [ $SECONDS -lt $Deadline ]; do
-        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
-        Screenshot && ! ShotMatches "$@" && return 0
-        sleep 0.2
-    done
-    Fail "no $What within $Seconds s"
-}
+MainWindowShown() { GameWindow >/dev/null; }
+ScreenDiffers() { Screenshot && ! ShotMatches "$@"; }
 
 SignalAndExpectExit() {
-    local Status
     kill -"$1" "$GamePid"
-    for _ in $(seq 200); do
-        kill -0 "$GamePid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of SIG$1"
-    wait "$GamePid"
-    Status=$?
-    GamePid=
-    [ $Status -eq 0 ] || Fail "the game ended with status $Status after SIG$1"
+    ExpectExitAfter "SIG$1"
 }
 
 Lines() { tr -cd '\n' <"$1" | wc -c; }
 
 # Ctrl+C in a level ends the game as the close box does: the autosave holds the level.
-StartGameAsFromATerminal
+StartGame
 WaitForScreen "start menu before the level" 40 "${StartMenu[@]}"
 xdotool mousemove --window "$(GameWindow)" 399 272 click 1
 WaitForScreen "level map before the level" 30 "${LevelMap[@]}"
 xdotool mousemove --window "$(GameWindow)" $((L1 + 35)) $((T1 + 40)) click 1
-WaitForScreenChange "level after the card's click" 30 "${LevelMap[@]}"
+# The play screen replaces the map.
+PollUntil "level after the card's click" 30 ScreenDiffers "${LevelMap[@]}"
 sleep 1
 SignalAndExpectExit INT
 [ -s "$Folder/saves/autosave.sav" ] || Fail "SIGINT in a level wrote no autosave"
@@ -246,8 +226,8 @@ for Run in 1 2 3; do
     cp "$ProgramDir/quillora" "$Folder/"
     cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
     printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
-    StartGameAsFromATerminal
-    WaitForMainWindow 60
+    StartGame
+    PollUntil "main window on first start $Run" 60 MainWindowShown
     [ -f "$Folder/temp/GameFF.zxc" ] || Fail "a main window before the working copies"
     SignalAndExpectExit TERM
 done
