@@ -84,6 +84,15 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndRemovesItsTemporary) {
     }
 }
 
+TEST(AtomicFile, TheReplacementKeepsTheFilesPermissions) {
+    TempFolder Temp;
+    const std::string Path = Temp.File("registry.ini");
+    WriteFile(Path, "old");
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write);
+    ReplaceFile(Path, "new", 3);
+    EXPECT_EQ(fs::status(Path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(AtomicFile, AWriteNeverCommittedLeavesTheOldFile) {
     TempFolder Temp;
     const std::string Path = Temp.File("file.dat");

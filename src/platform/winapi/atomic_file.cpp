@@ -91,7 +91,10 @@ void TAtomicFile::Write(const void* Data, size_t Count) {
 void TAtomicFile::Commit() {
     if (FHandle < 0) throw EFileReplace(EFileReplace::Write, EBADF, FPath);
     int Error = 0;
-    if (fsync(FHandle) != 0) Error = errno;
+    // Writing in place kept the file's permissions; the replacement keeps them too.
+    struct stat Old;
+    if (stat(FPath.c_str(), &Old) == 0 && fchmod(FHandle, Old.st_mode & 07777) != 0) Error = errno;
+    if (Error == 0 && fsync(FHandle) != 0) Error = errno;
     if (close(FHandle) != 0 && Error == 0) Error = errno;
     FHandle = -1;
     if (Error == 0 && rename(FTemporary.c_str(), FPath.c_str()) != 0) Error = errno;
