@@ -1,8 +1,6 @@
 // The idle-driven frame loop, the game tick, pause and resume, and the display switch.
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
@@ -22,19 +20,20 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         Done = true;
         return;
     }
-    Done = false;
     const uint32_t Now = GetTickCount();
-    if (Pacer.TakeTick(Now)) GameTick();
     if (Now - FPSMark > 1000) {
         FPSMark = Now;
         FPS = static_cast<uint8_t>(FrameCounter);
         FrameCounter = 0;
     }
-    RenderFrame();
-    // Where the present did not wait for the display, wait for the next tick here: no
-    // frame is drawn that would show nothing new.
-    const uint32_t Wait = Pacer.MsToNextTick(GetTickCount());
-    if (Wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Wait));
+    // One frame a tick: input that came in between shows in the next one. Until then the
+    // loop sleeps, woken early only by an event.
+    if (Pacer.TakeTick(Now)) {
+        GameTick();
+        RenderFrame();
+    }
+    Done = true;
+    Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount())));
 }
 
 void TDDForm::GameTick() {

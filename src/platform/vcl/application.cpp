@@ -100,12 +100,14 @@ void TApplication::Pass(int WaitMs) {
     ProcessMessages();
     if (FTerminated) return;
     bool Done = true;
+    FWakeAfterMs = -1;
     try {
         Fire(OnIdle, this, Done);
     } catch (...) {
         HandleException(this);
     }
     if (!Done || FTerminated) return;
+    if (OnIdle && FWakeAfterMs >= 0) WaitMs = FWakeAfterMs;
     SDL_Event Event;
     const int Got = WaitMs < 0 ? SDL_WaitEvent(&Event) : SDL_WaitEventTimeout(&Event, WaitMs);
     if (Got) Dispatch(Event);

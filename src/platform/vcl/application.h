@@ -24,7 +24,8 @@ bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
 
 // The application object and its message loop. Each pass takes every waiting event to the
 // main form (posted messages through OnMessage first), then runs the idle handler; while
-// none is installed, or it leaves Done set, the loop sleeps until the next event comes.
+// none is installed, or it leaves Done set, the loop sleeps until the next event comes, or
+// until the time the idle handler gave with WakeAfter.
 // An exception out of any handler goes to OnException, and the loop goes on.
 class TApplication : public TObject {
 public:
@@ -57,6 +58,9 @@ public:
     void HandleException(TObject* Sender);
     // False between losing and regaining the focus.
     bool Active() const { return FActive; }
+    // Called from the idle handler: the wait after it ends after Ms at the latest, even in a
+    // pass that would not wait or would wait longer.
+    void WakeAfter(int Ms) { FWakeAfterMs = Ms; }
 
 private:
     bool Start();
@@ -69,4 +73,5 @@ private:
     bool FStarted = false;
     bool FTerminated = false;
     bool FActive = false;
+    int FWakeAfterMs = -1;
 };
