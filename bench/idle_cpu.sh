@@ -18,38 +18,11 @@ for File in "$ProgramDir/quillora" "$ProgramDir/game/GameFF.zxc" "$LevelData/lev
     [ -e "$File" ] || { echo "$File is not built" >&2; exit 1; }
 done
 
-Work=$(mktemp -d)
-XvfbPid=
-GamePid=
-Cleanup() {
-    [ -n "$GamePid" ] && kill "$GamePid" 2>/dev/null
-    [ -n "$XvfbPid" ] && kill "$XvfbPid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$Work"
-}
-trap Cleanup EXIT
-
-Fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$Work/game.log" ] && cat "$Work/game.log" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
-XvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$Work/display" ] && break
-    kill -0 "$XvfbPid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$Work/display" ] || Fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$Work/display")
+source "$(dirname "$0")/../tests/xvfb/xvfb_session.sh"
+StartXvfb
 
 # A fresh program folder and settings store: no options file, so every option is its default.
-Folder=$Work/program
-mkdir -p "$Folder/saves"
-cp "$ProgramDir/quillora" "$Folder/"
-cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+MakeProgramFolder "$ProgramDir"
 (cd "$Folder" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORA_HEADLESS=1 \
     XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
 GamePid=$!

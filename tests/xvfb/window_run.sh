@@ -23,39 +23,11 @@ for File in "$ProgramDir/quillora" "$StartPicture" "$LevelData/levels.dat" \
     [ -e "$File" ] || { echo "FAIL: $File is not built"; exit 1; }
 done
 
-Work=$(mktemp -d)
-XvfbPid=
-GamePid=
-Cleanup() {
-    [ -n "$GamePid" ] && kill "$GamePid" 2>/dev/null
-    [ -n "$XvfbPid" ] && kill "$XvfbPid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$Work"
-}
-trap Cleanup EXIT
-
-Fail() {
-    echo "FAIL: $*"
-    [ -f "$Work/game.log" ] && { echo "--- the game's output:"; cat "$Work/game.log"; }
-    exit 1
-}
-
-# A display of its own: Xvfb picks a free number and reports it when it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
-XvfbPid=$!
-for _ in $(seq 100); do
-    [ -s "$Work/display" ] && break
-    kill -0 "$XvfbPid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$Work/display" ] || { cat "$Work/xvfb.log"; Fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$Work/display")
+source "$(dirname "$0")/xvfb_session.sh"
+StartXvfb
 
 # A fresh program folder, windowed.
-Folder=$Work/program
-mkdir -p "$Folder/saves"
-cp "$ProgramDir/quillora" "$Folder/"
-cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+MakeProgramFolder "$ProgramDir"
 printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
 
 # SIGINT and SIGTERM at their defaults, as from a terminal, whatever this script inherited.
@@ -221,10 +193,7 @@ Cards=$(grep -c '^\[rect\]' "$LevelData/levels.dat")
 # Fresh first starts, each in a new program folder: the conversion window closes and the
 # main window appears every time; SIGTERM (a logout, kill) ends the game with status 0.
 for Run in 1 2 3; do
-    Folder=$Work/fresh$Run
-    mkdir -p "$Folder/saves"
-    cp "$ProgramDir/quillora" "$Folder/"
-    cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+    MakeProgramFolder "$ProgramDir" "fresh$Run"
     printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
     StartGame
     PollUntil "main window on first start $Run" 60 MainWindowShown
