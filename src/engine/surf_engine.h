@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/geometry.h"
@@ -241,6 +242,10 @@ private:
     bool KeptForLayer(TLayerCall Call, const std::string& DstName);
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
     bool LayerCoversTarget(const TSurface& Target) const;
+
+    mutable std::unordered_map<std::string, size_t> FIndex;
+    mutable size_t FIndexedSize = 0;
+    mutable const TSurface* FIndexedData = nullptr;
 
     bool FRecording = false;
     std::string FLayerTarget;

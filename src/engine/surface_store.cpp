@@ -15,9 +15,21 @@ TSurfEngine::~TSurfEngine() { Destroy(); }
 
 void TSurfEngine::AddSurface(TSurface Surface) { Surfaces.push_back(std::move(Surface)); }
 
+// Every draw call finds its surfaces by name: an index by name, made again whenever the list
+// is not the one it was made for, saves a scan of a few hundred names each time.
 int TSurfEngine::IndexOfSurface(const std::string& Name) const {
-    for (size_t i = 0; i < Surfaces.size(); ++i)
-        if (Surfaces[i].Name == Name) return static_cast<int>(i);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 || FIndexedSize != Surfaces.size() || FIndexedData != Surfaces.data()) {
+            FIndex.clear();
+            for (size_t i = 0; i < Surfaces.size(); ++i) FIndex.emplace(Surfaces[i].Name, i);
+            FIndexedSize = Surfaces.size();
+            FIndexedData = Surfaces.data();
+        }
+        const auto found = FIndex.find(Name);
+        if (found == FIndex.end()) return -1;
+        // A name changed in place since the index was made sends it round once more.
+        if (Surfaces[found->second].Name == Name) return static_cast<int>(found->second);
+    }
     return -1;
 }
 
