@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ class TRandom;
 struct TFishka;
 struct TImageRows;
 struct TSettings;
+
+// The three work surfaces of the size of the frame: the frame being composed, its copy
+// under the loading screen, and the background of the current screen.
+inline constexpr std::array<const char*, 3> WorkSurfaceNames = {
+    "MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
+inline constexpr int32_t WorkSurfaceWidth = 800, WorkSurfaceHeight = 600;
 
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
@@ -155,6 +162,8 @@ public:
     // ---- Loading screen ----
     void InitProgress(int32_t Max);
     void DrawProgress();
+    // The bar's value for Done of Total; the screen is drawn again when it gains a segment.
+    void AdvanceProgress(int32_t Done, int32_t Total);
     // Rebuilds every surface after the device was set up again.
     void ReinitSurfaces();
 
@@ -179,19 +188,18 @@ public:
     void SetEffectFrames(int32_t Index, uint8_t FramesNumber, int32_t TimeFrameChange);
     void SetEffectPulse(int32_t Index, int32_t Period, double Low, double High, uint32_t Color);
     void SetEffectModes(int32_t Index, uint8_t TransChange, uint8_t MoveType);
-    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX,
-                            double GravityY);
+    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX, double GravityY);
     // Count effects evenly spaced on one ellipse, each with the same opacity wave.
     void AddRingClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                        int32_t X, int32_t Y, int32_t A, int32_t B, int32_t Direction,
                        double RotateAngle, int32_t TimeToLive, int32_t Period, int32_t Frames,
-                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh,
-                       int32_t WavePeriod, uint8_t Follow);
+                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh, int32_t WavePeriod,
+                       uint8_t Follow);
     // A fan of Count sparks thrown around the vector's direction, falling.
     void AddSparkClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                         int32_t VecX, int32_t VecY, double Spread, int32_t X, int32_t Y,
-                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin,
-                        uint8_t TransEnd, int32_t Ramp, uint8_t Follow);
+                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin, uint8_t TransEnd,
+                        int32_t Ramp, uint8_t Follow);
     // One game tick of every effect; the dead are removed and linked pieces flagged.
     void UpdateEffects();
     // Every visible effect onto "MemorySurface".
@@ -209,5 +217,4 @@ private:
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;
-    void AdvanceProgress(int32_t Done, int32_t Total);
 };
