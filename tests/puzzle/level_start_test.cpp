@@ -167,16 +167,12 @@ TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
     T.AddBlock(4, 2);
     T.AddStandardTypes();
     Form.Level = TLevel{};
-    AddMember(Form, "one.lev",
-              "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
-              "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
-              "[bonusrules] 2 1\n");
-    Form.Game.Cards = {TLevelCard{}};
-    Form.Game.Cards[0].FileName = "one.lev";
-    Form.Game.CurrentLevel = 0;
     Form.MoveHistory.resize(3);
     Form.MoveCursor = 2;
-    Form.StartLevel();
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
+                   "[bonusrules] 2 1\n");
     EXPECT_FALSE(Form.Fishkas.empty());
     for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
         EXPECT_EQ(Form.Fishkas[f].State, -1);
@@ -207,13 +203,9 @@ TEST(StartLevel, TheLoadingBarFollowsTheCoveredShareOfTheBoard) {
     TProgressBar& Bar = Form.Interface.ProgressBar;
     Bar.MaxValue = 7;
     Bar.Value = 7;
-    AddMember(Form, "one.lev",
-              "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
-              "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n");
-    Form.Game.Cards = {TLevelCard{}};
-    Form.Game.Cards[0].FileName = "one.lev";
-    Form.Game.CurrentLevel = 0;
-    Form.StartLevel();
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n");
     EXPECT_FALSE(Form.Display.LoadingProgressOn);
     EXPECT_EQ(Bar.MaxValue, 100);
     EXPECT_EQ(Bar.Value, 100);

@@ -205,12 +205,10 @@ TEST(MoveHistory, StripNeverLeavesAPieceOverTheBoardOrAnother) {
     };
     const TPoint Upright{40, 60};  // left of the board; flat it would cross the board's edge
     for (const Case& C : {Case{"old place free", false}, Case{"old place covered", true}}) {
-        TDDForm Form;
-        TTestTiling T(Form);
-        TMouse Mouse(Form);
-        T.AddBlock(2, 1);
-        T.AddStandardTypes();
-        Form.Game.State = 2;
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        TTestTiling& T = F.T;
+        TMouse& Mouse = F.Mouse;
         const int32_t D = T.AddPiece(2, 0, 0, false);
         Form.Fishkas[size_t(D)].X = Upright.X;
         Form.Fishkas[size_t(D)].Y = Upright.Y;

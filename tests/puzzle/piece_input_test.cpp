@@ -17,21 +17,6 @@ bool ButtonsUntouched(const TDDForm& Form) {
     return Shown(Form, "FinishLevel") && !Shown(Form, "FillUpButton");
 }
 
-// A two-cell board of squares with a loose square and the domino chain.
-struct TPlayFixture {
-    TDDForm Form;
-    TTestTiling T{Form};
-    TMouse Mouse{Form};
-    TPlayFixture() {
-        UseDevice(Form);
-        AddPieceEffectTypes(Form);
-        AddPlayButtons(Form);
-        T.AddBlock(2, 1);
-        T.AddStandardTypes();
-        Form.Game.State = 2;
-    }
-};
-
 }  // namespace
 
 TEST(PieceInput, ATakeFromTheFieldHoldsThePieceAtItsCentre) {
@@ -326,14 +311,10 @@ struct TSmallLevel {
         LowerRight = T.AddType("br", "tl", {Triangle(3)});
         Form.Level = TLevel{};
         AddPlayButtons(Form);
-        AddMember(Form, "small.lev",
-                  "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
-                  "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
-                  "[bonusrules] 0 0\n");
-        Form.Game.Cards = {TLevelCard{}};
-        Form.Game.Cards[0].FileName = "small.lev";
-        Form.Game.CurrentLevel = 0;
-        Form.StartLevel();
+        StartOnlyLevel(Form,
+                       "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
+                       "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
+                       "[bonusrules] 0 0\n");
         Form.Game.State = 2;
     }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "fixture.h"
+#include "picture_fixture.h"
 #include "shell/dd_form.h"
 
 // Play driven as the message loop drives it, with effect types and play buttons made in code.
@@ -114,3 +116,18 @@ inline bool Shown(const TDDForm& Form, const std::string& Button) {
         if (B.Name == Button) return B.State != -1;
     return false;
 }
+
+// A two-cell board of squares being played, with the square and the domino chain.
+struct TPlayFixture {
+    TDDForm Form;
+    TTestTiling T{Form};
+    TMouse Mouse{Form};
+    TPlayFixture() {
+        UseDevice(Form);
+        AddPieceEffectTypes(Form);
+        AddPlayButtons(Form);
+        T.AddBlock(2, 1);
+        T.AddStandardTypes();
+        Form.Game.State = 2;
+    }
+};

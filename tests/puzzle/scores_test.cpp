@@ -165,12 +165,10 @@ TEST(Scores, EveryRuleHasALightingFlag) {
 // in the hand where it lay, touching its partner, or dropped loose on the field.
 TEST(Scores, ABonusEndsWhenOneOfItsPiecesLeavesTheBoard) {
     for (const bool Dropped : {false, true}) {
-        TDDForm Form;
-        TTestTiling T(Form);
-        TMouse Mouse(Form);
-        T.AddBlock(2, 1);
-        T.AddStandardTypes();
-        Form.Game.State = 2;
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        TTestTiling& T = F.T;
+        TMouse& Mouse = F.Mouse;
         T.AddPiece(0, 0, 0);
         const int32_t B = T.AddPiece(0, 1, 0);
         Form.Level.Rules = {Rule(0, 0, 1)};
