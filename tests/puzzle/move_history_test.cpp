@@ -241,6 +241,50 @@ TEST(MoveHistory, StripNeverLeavesAPieceOverTheBoardOrAnother) {
     }
 }
 
+// Random play with the mouse beside a small board: takes, turns, puts, drops, returns,
+// undos, redos and strips. A loose piece always lies off the board and clear of the
+// others, and after a strip every piece is loose.
+TEST(MoveHistory, StripsInRandomPlayLeaveEveryPieceFree) {
+    for (uint32_t Seed = 1; Seed <= 20; ++Seed) {
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        F.T.AddBlock(3, 2);
+        for (const TPoint Place :
+             {TPoint{20, 20}, TPoint{260, 40}, TPoint{30, 230}, TPoint{260, 230}}) {
+            const int32_t P = F.T.AddPiece(Place.X == 20 || Place.X == 260 ? 1 : 0, 0, 0, false);
+            Form.Fishkas[size_t(P)].X = Place.X;
+            Form.Fishkas[size_t(P)].Y = Place.Y;
+        }
+        TRandom Dice(Seed);
+        for (int Step = 0; Step < 60; ++Step) {
+            const int32_t P = Dice.Random(int(Form.Fishkas.size()));
+            F.Mouse.Take(P);
+            if (Form.HeldFishka != P) continue;
+            for (int Turns = Dice.Random(3); Turns > 0; --Turns) F.Mouse.Down(mbRight);
+            if (Dice.Random(2) == 0)
+                F.Mouse.HoldAt(GridX(Dice.Random(3)), GridY(Dice.Random(2)));
+            else
+                F.Mouse.HoldAt(4 + Dice.Random(300), 4 + Dice.Random(300));
+            F.Mouse.Down(mbLeft);
+            if (Form.HeldFishka >= 0) {
+                uint16_t Esc = 27;
+                Form.FormKeyDown(nullptr, Esc, 0);
+            }
+            ASSERT_EQ(Form.HeldFishka, -1) << "seed " << Seed;
+            if (Dice.Random(6) == 0) Form.Undo();
+            if (Dice.Random(6) == 0) Form.Redo();
+            const bool Stripped = Dice.Random(4) == 0;
+            if (Stripped) Form.Strip();
+            for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+                if (Stripped) ASSERT_EQ(Form.Fishkas[f].State, -1) << "seed " << Seed;
+                if (Form.Fishkas[f].State == -1)
+                    ASSERT_TRUE(Form.LooseFishkaFits(int32_t(f)))
+                        << "seed " << Seed << ", step " << Step << ", piece " << f;
+            }
+        }
+    }
+}
+
 TEST(MoveHistory, FreePlaceSearchesEndWhenNoPlaceIsFree) {
     // The status rectangle covers the screen: no loose place is free anywhere.
     for (bool ByStrip : {true, false}) {
