@@ -188,18 +188,19 @@ public:
     void SetEffectFrames(int32_t Index, uint8_t FramesNumber, int32_t TimeFrameChange);
     void SetEffectPulse(int32_t Index, int32_t Period, double Low, double High, uint32_t Color);
     void SetEffectModes(int32_t Index, uint8_t TransChange, uint8_t MoveType);
-    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX, double GravityY);
+    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX,
+                            double GravityY);
     // Count effects evenly spaced on one ellipse, each with the same opacity wave.
     void AddRingClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                        int32_t X, int32_t Y, int32_t A, int32_t B, int32_t Direction,
                        double RotateAngle, int32_t TimeToLive, int32_t Period, int32_t Frames,
-                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh, int32_t WavePeriod,
-                       uint8_t Follow);
+                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh,
+                       int32_t WavePeriod, uint8_t Follow);
     // A fan of Count sparks thrown around the vector's direction, falling.
     void AddSparkClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                         int32_t VecX, int32_t VecY, double Spread, int32_t X, int32_t Y,
-                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin, uint8_t TransEnd,
-                        int32_t Ramp, uint8_t Follow);
+                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin,
+                        uint8_t TransEnd, int32_t Ramp, uint8_t Follow);
     // One game tick of every effect; the dead are removed and linked pieces flagged.
     void UpdateEffects();
     // Every visible effect onto "MemorySurface".

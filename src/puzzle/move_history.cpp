@@ -243,7 +243,7 @@ void TDDForm::CancelTakeFishka() {
     }
 }
 
-// Only single cells are laid by a fill, and the button offers a fill only when it would
+// The button offers a fill only for the last single cells, and only when the fill would
 // cover the board: the fill is tried on the pieces and cells, then everything is put back.
 bool TDDForm::CanFillUp() {
     if (IsLevelFilled()) return false;

@@ -276,10 +276,13 @@ TEST(MoveHistory, StripsInRandomPlayLeaveEveryPieceFree) {
             const bool Stripped = Dice.Random(4) == 0;
             if (Stripped) Form.Strip();
             for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
-                if (Stripped) ASSERT_EQ(Form.Fishkas[f].State, -1) << "seed " << Seed;
-                if (Form.Fishkas[f].State == -1)
+                if (Stripped) {
+                    ASSERT_EQ(Form.Fishkas[f].State, -1) << "seed " << Seed;
+                }
+                if (Form.Fishkas[f].State == -1) {
                     ASSERT_TRUE(Form.LooseFishkaFits(int32_t(f)))
                         << "seed " << Seed << ", step " << Step << ", piece " << f;
+                }
             }
         }
     }

@@ -190,8 +190,8 @@ TEST(Scores, ABonusEndsWhenOneOfItsPiecesLeavesTheBoard) {
     }
 }
 
-// Each shown count reaches its target within about ten ticks and stays there, never past
-// it: also with a step left over from an earlier count, or one that rounds to nothing.
+// Each shown count reaches its target and stays there, never past it: also with a step
+// left over from an earlier count, or one that rounds to nothing.
 TEST(Scores, ShownPointsReachTheirTargetsWithoutOvershooting) {
     struct TChannel {
         int32_t Shown, Target;
