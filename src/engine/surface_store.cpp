@@ -103,11 +103,6 @@ bool ConvertImage(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Image, 
     return true;
 }
 
-bool EndsWith(const std::string& S, const char* Tail) {
-    const size_t n = std::char_traits<char>::length(Tail);
-    return S.size() >= n && S.compare(S.size() - n, n, Tail) == 0;
-}
-
 }  // namespace
 
 bool TSurfEngine::PNGToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
@@ -181,9 +176,9 @@ void TSurfEngine::LoadSurfaceList(TFileFolder& Folder, const std::string& ListNa
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string& line = lines.Strings(i);
         const std::string member = ExtractWord(line, 2);
-        if (EndsWith(member, "png"))
+        if (member.ends_with("png"))
             LoadPNGSurface(Folder, ExtractWord(line, 1), member);
-        else if (EndsWith(member, "jpg"))
+        else if (member.ends_with("jpg"))
             LoadJPGSurface(Folder, ExtractWord(line, 1), member);
     }
 }

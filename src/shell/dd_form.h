@@ -222,13 +222,16 @@ public:
     bool BonusPairExists(int32_t A, int32_t B) const;
     void UpdateBonusEffects();
     bool IsRuleLit(int Rule) const;
+    // Both pieces of the bonus lie on the level and touch.
+    bool BonusStillEarned(const TActiveBonus& B) const;
 
     // Level start and solution.
     void StartLevel();
     void GenerateSolution();
     bool PairHasBonusRule(int32_t A, int32_t B) const;
     bool ZoneExists(uint8_t Zone) const;
-    bool IsLevelFilled() const;
+    // Advances the loading bar while the level start shows it.
+    bool IsLevelFilled();
     void ScatterFishkas();
     void MeasureRankThresholds();
     // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
@@ -260,7 +263,7 @@ public:
     void Redo();
     void Strip();
     void CancelTakeFishka();
-    bool CanFillUp() const;
+    bool CanFillUp();
     void FillUp();
     // Starts the slide of a piece's picture; its lifetime grows with the distance.
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
@@ -303,6 +306,9 @@ private:
     void StartCardCursor(int32_t X, int32_t Y);
     // Move history: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Lays loose pieces on the free cells; a trial records no move and gives up at the
+    // first cell it cannot fill. True when every cell was filled.
+    bool FillFreeCells(bool Trial);
     // Piece input steps.
     void HoldAtCenter(int32_t Fishka);
     void TakeFishka(int32_t Fishka);
