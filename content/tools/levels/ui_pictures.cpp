@@ -242,8 +242,8 @@ Surface LevelMapPicture(const MapSpec& map) {
         Src(cr, {0.07, 0.08, 0.12}, 0.8);
         cairo_fill(cr);
         // Only the number: a name in the picture could not follow the player's language.
-        Text(cr, std::to_string(levels[i] + 1), (a.left + a.right) / 2.0, a.bottom + 17, 11,
-             kCream, false, true);
+        Text(cr, std::to_string(levels[i] + 1), (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream,
+             false, true);
     }
     return s;
 }
