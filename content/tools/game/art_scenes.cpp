@@ -192,7 +192,7 @@ void MakePanelArt(PictureSet& set) {
     set.Add("PanelMenu", MakePanel(300, 380, true));
     set.Add("PanelHelp", MakePanel(700, 540, true));
     set.Add("PanelOptions", MakePanel(600, 470, true));
-    set.Add("PanelLanguage", MakePanel(320, 220, true));
+    set.Add("PanelLanguage", MakePanel(320, 180, true));
     set.Add("PanelDialog", MakePanel(460, 170, false));
     set.Add("PanelComplete", MakePanel(480, 360, true));
     set.Add("PanelSaveLoad", MakePanel(520, 420, true));
