@@ -1,6 +1,7 @@
 // Every caption reads on what the game draws behind it: the contrast of its colour against
 // its ground, measured on frames composed by the game's own drawing, in every language.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,9 +14,17 @@ namespace {
 constexpr double MinContrast = 4.5;
 const std::string Frame = "MemorySurface";
 
+// sRGB to linear light, once per channel value.
 double Linear(uint8_t V) {
-    const double c = V / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> Table = [] {
+        std::array<double, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double c = double(i) / 255.0;
+            t[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return Table[V];
 }
 
 double Luminance(uint8_t R, uint8_t G, uint8_t B) {
