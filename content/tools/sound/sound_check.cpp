@@ -40,8 +40,8 @@ bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
     double rms = mono.empty() ? 0.0 : std::sqrt(sum / mono.size());
     const double loudness = mono.empty() ? -99.0 : 10 * std::log10(stereo / mono.size());
     std::cout << path << ": " << mod.get_duration_seconds() << " s, peak " << peak << ", rms "
-              << rms << ", loudness " << loudness << " dB RMS, channels "
-              << mod.get_num_channels() << "\n";
+              << rms << ", loudness " << loudness << " dB RMS, channels " << mod.get_num_channels()
+              << "\n";
     std::vector<uint8_t> wav = sound_gen::MakeWav(mono, kOutRate);
     std::filesystem::path target =
         outDir / (std::filesystem::path(path).filename().string() + ".wav");
