@@ -165,11 +165,12 @@ SurfacePtr MakePanel(int w, int h, bool titled) {
 }
 
 void MakePanelArt(PictureSet& set) {
-    // The start menu leaves its picture visible: only a translucent column behind the buttons.
+    // The start menu leaves its picture visible: only a translucent column behind the buttons,
+    // and clear room above it for the tagline.
     {
-        SurfacePtr s = NewPicture(240, 318);
+        SurfacePtr s = NewPicture(400, 364);
         auto cr = Draw(s);
-        RoundedRect(cr.get(), 2, 2, 236, 314, 16);
+        RoundedRect(cr.get(), 82, 48, 236, 314, 16);
         SetColor(cr.get(), Night, 0.55);
         cairo_fill_preserve(cr.get());
         SetColor(cr.get(), Gold, 0.5);
@@ -232,7 +233,7 @@ void MakeSceneArt(PictureSet& set) {
         auto cr = Draw(s);
         cairo_t* c = cr.get();
         cairo_pattern_t* p = cairo_pattern_create_radial(400, 170, 40, 400, 300, 520);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.42, 0.52);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.18, 0.36, 0.46);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.04, 0.08, 0.13);
         cairo_set_source(c, p);
         cairo_paint(c);
