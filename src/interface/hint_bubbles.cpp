@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "interface/caption_layout.h"
 #include "shell/dd_form.h"
 
 namespace {
@@ -12,6 +11,21 @@ namespace {
 const std::string HintPrefix = "ButtonHint";
 constexpr int32_t FrameW = 800, FrameH = 600;
 constexpr int32_t BesideGap = 2;
+
+// A text block is drawn in its own font: its lines are as wide and as high as that font
+// makes them (the first font when it names none there is).
+const TSurfFont* DrawnFont(const TSurfEngine& E, const std::string& Name) {
+    for (const TSurfFont& F : E.Fonts)
+        if (F.Name == Name) return &F;
+    return E.Fonts.empty() ? nullptr : &E.Fonts.front();
+}
+
+int32_t LineWidth(const TSurfFont& F, const std::string& Line) {
+    int32_t W = 0;
+    for (const unsigned char c : Line)
+        if (c >= 32 && size_t(c) - 31 < F.Bounds.size()) W += F.Bounds[c - 31] - F.Bounds[c - 32];
+    return W;
+}
 
 bool Overlap(const TRect& A, const TRect& B) {
     return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
@@ -36,13 +50,14 @@ TRect TDDForm::ControlScreenRect(int32_t Index) const {
     TRect r = b.Rect;
     if (b.Kind == bkTextBlock) {
         // A text block's Rect holds its line pitch: what it covers is its drawn lines.
+        const TSurfFont* Font = DrawnFont(SurfEngine, b.Font);
         int32_t Width = 0, Lines = 0;
         for (size_t Start = 0, End; (End = b.Text.find('~', Start)) != std::string::npos;
              Start = End + 1, ++Lines)
-            Width = std::max(Width, CaptionWidth(SurfEngine, b.Text.substr(Start, End - Start)));
-        const int32_t Pitch = b.Rect.Right;
+            if (Font) Width = std::max(Width, LineWidth(*Font, b.Text.substr(Start, End - Start)));
+        const int32_t Pitch = b.Rect.Right, Height = Font ? Font->Height : 0;
         r = {b.TextX, b.TextY, b.TextX + Width - 1,
-             b.TextY + std::max(0, Lines - 1) * Pitch + FirstFontHeight(SurfEngine) - 1};
+             b.TextY + std::max(0, Lines - 1) * Pitch + Height - 1};
         if (Lines == 0) r.Right = r.Left - 1;  // covers nothing
     }
     if (b.Window >= 0 && size_t(b.Window) < Interface.Windows.size()) {
