@@ -412,8 +412,14 @@ public:
                         int32_t TextX, int32_t TextY, int32_t TimeToLive, int32_t Delay,
                         const std::string& InstanceName);
     // Where the bubble of control Index goes on the screen: its left edge, and below both
-    // its bottom edge and the cursor.
+    // its bottom edge and the cursor; beside the control, level with its top, when below
+    // it would leave the frame or cover another control of its window.
     TPoint HintBubblePlace(int32_t Index) const;
+    // What control Index covers on the screen (a text block: its drawn lines).
+    TRect ControlScreenRect(int32_t Index) const;
+    // Bubble (on the screen, edges included) lies inside the frame and covers no control of
+    // control Index's window but Index itself.
+    bool HintBubbleFree(int32_t Index, const TRect& Bubble) const;
 
     // The two play-screen buttons that come and go.
     void ShowFillUpButton();
