@@ -195,11 +195,10 @@ void TPresenter::Present(const uint8_t* pixels, int32_t pitch,
     if (!FRenderer) {
         surface = SDL_GetWindowSurface(Window);
         if (!surface) return;
-        // A new window surface holds nothing of the frame yet.
-        if (surface != Surface || surface->w != SurfaceWidth || surface->h != SurfaceHeight) {
+        // A new window surface holds nothing of the frame yet; the frame is placed for the
+        // surface's own size, whatever the window reported last.
+        if (surface != Surface || surface->w != FittedWidth || surface->h != FittedHeight) {
             Surface = surface;
-            SurfaceWidth = surface->w;
-            SurfaceHeight = surface->h;
             FitViewport(surface->w, surface->h);
             FullPending = true;
         }
@@ -241,7 +240,7 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
     const bool whole = rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 &&
                        rects[0].right == Width && rects[0].bottom == Height;
     // The bars beside a frame of another shape than the window's.
-    if (whole && (ViewWidth != SurfaceWidth || ViewHeight != SurfaceHeight))
+    if (whole && (ViewWidth != surface->w || ViewHeight != surface->h))
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const int32_t fromBytes = BytesOfRowFormat(FrameFormat);
     const int32_t toBytes = BytesOfRowFormat(TargetFormat);
@@ -292,6 +291,8 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
 // Where the frame lies in a window of that size: scaled by one factor to its width or its
 // height, whichever is tighter, and centred; the same place a renderer's logical size gives.
 void TPresenter::FitViewport(int32_t windowWidth, int32_t windowHeight) {
+    FittedWidth = windowWidth;
+    FittedHeight = windowHeight;
     windowWidth = std::max(windowWidth, 1);
     windowHeight = std::max(windowHeight, 1);
     if (int64_t(windowWidth) * Height == int64_t(windowHeight) * Width) {

@@ -81,9 +81,10 @@ private:
     TRowFormat TargetFormat = TRowFormat::Bgrx32;
     SDL_Renderer* FRenderer = nullptr;  // with a GPU only
     SDL_Texture* Texture = nullptr;
-    // The window surface last drawn and its size; the frame lies in it at Viewport.
+    // The window surface last drawn; the frame lies at ViewX, ViewY in a window of the size
+    // the scale maps were last made for.
     SDL_Surface* Surface = nullptr;
-    int32_t SurfaceWidth = 0, SurfaceHeight = 0;
+    int32_t FittedWidth = 0, FittedHeight = 0;
     int32_t ViewX = 0, ViewY = 0, ViewWidth = 0, ViewHeight = 0;
     TScaleMap Columns, Rows;
     std::vector<uint8_t> Line;  // one frame row in the window's format, before scaling
