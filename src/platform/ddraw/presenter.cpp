@@ -154,8 +154,10 @@ std::shared_ptr<TPresenter> TPresenter::Create(std::shared_ptr<TVideoSubsystem> 
     if (!presenter->FRenderer) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         // A window format we cannot write goes through SDL's renderer after all.
-        if (!surface || !RowFormatOfPixelFormat(surface->format->format, presenter->TargetFormat))
+        if (!surface || !RowFormatOfPixelFormat(surface->format->format, presenter->TargetFormat)) {
             presenter->FRenderer = SDL_CreateRenderer(window, -1, 0);
+            if (!presenter->FRenderer) return nullptr;
+        }
     }
     if (presenter->FRenderer && !presenter->MakeTexture()) return nullptr;
     if (!presenter->FRenderer) {
