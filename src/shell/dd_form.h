@@ -20,6 +20,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "platform/vcl/progress_form.h"
+#include "puzzle/cell_lookup.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
 #include "shell/frame_pacer.h"
@@ -211,9 +212,17 @@ public:
     bool FishkaOutOfField(int32_t Fishka) const;
     bool FishkaOverlapsFishkas(int32_t Fishka) const;
     bool FishkasAdjacent(int32_t A, int32_t B) const;
+    // The one fitting of the game: what a piece of type T whose position is (X, Y) would
+    // cover, one free cell per polygon of the polygon's shape in a zone T allows, and where
+    // it snaps to. It allocates nothing.
+    bool FitFishka(const TCellLookup& Cells, const TFishkaType& T, int32_t X, int32_t Y,
+                   TFishkaFit& Fit) const;
+    // The look-up of the level's cells, built anew when they changed.
+    const TCellLookup& LevelCells() const;
     // Sets the piece on the level at its position when it fits; true when it did.
     bool PutOnLevelHere(int32_t Fishka);
     bool LooseFishkaFits(int32_t Fishka) const;
+    mutable TCellLookup CellLookup;
 
     // Bonus rules and scores.
     void CheckBonusRules();
@@ -231,8 +240,9 @@ public:
     bool IsLevelFilled() const;
     void ScatterFishkas();
     void MeasureRankThresholds();
-    // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
-    void PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    // Moves a loose piece to a random free place in Area, else to the free place nearest
+    // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
+    bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
