@@ -58,18 +58,34 @@ void AddRuns(const TPolygon4& P, int32_t DX, int32_t DY, int32_t Y0, int32_t Y1,
     }
 }
 
-// Sorted by row and start, and runs that touch or overlap joined.
-void JoinRuns(std::vector<TRun>& Runs) {
-    std::sort(Runs.begin(), Runs.end(),
-              [](const TRun& A, const TRun& B) { return A.Y != B.Y ? A.Y < B.Y : A.X0 < B.X0; });
-    size_t Kept = 0;
-    for (size_t i = 0; i < Runs.size(); ++i) {
-        if (Kept > 0 && Runs[Kept - 1].Y == Runs[i].Y && Runs[i].X0 <= Runs[Kept - 1].X1 + 1)
-            Runs[Kept - 1].X1 = std::max(Runs[Kept - 1].X1, Runs[i].X1);
-        else
-            Runs[Kept++] = Runs[i];
+// Sorted by row (the rows are few, so they are counted out) and by start within a row, and
+// runs that touch or overlap joined.
+void JoinRuns(std::vector<TRun>& Runs, std::vector<TRun>& Scratch) {
+    if (Runs.empty()) return;
+    int32_t Y0 = Runs[0].Y, Y1 = Runs[0].Y;
+    for (const TRun& R : Runs) {
+        Y0 = std::min(Y0, R.Y);
+        Y1 = std::max(Y1, R.Y);
     }
-    Runs.resize(Kept);
+    std::vector<uint32_t> Start(size_t(Y1 - Y0) + 2, 0);
+    for (const TRun& R : Runs) ++Start[size_t(R.Y - Y0) + 1];
+    for (size_t i = 1; i < Start.size(); ++i) Start[i] += Start[i - 1];
+    Scratch.resize(Runs.size());
+    for (const TRun& R : Runs) Scratch[Start[size_t(R.Y - Y0)]++] = R;
+    Runs.clear();
+    for (size_t b = 0; b < Scratch.size();) {
+        size_t e = b;
+        while (e < Scratch.size() && Scratch[e].Y == Scratch[b].Y) ++e;
+        std::sort(Scratch.begin() + long(b), Scratch.begin() + long(e),
+                  [](const TRun& A, const TRun& B) { return A.X0 < B.X0; });
+        for (size_t i = b; i < e; ++i) {
+            if (i > b && Scratch[i].X0 <= Runs.back().X1 + 1)
+                Runs.back().X1 = std::max(Runs.back().X1, Scratch[i].X1);
+            else
+                Runs.push_back(Scratch[i]);
+        }
+        b = e;
+    }
 }
 
 // The positions of a piece in an area at which it lies free. The screen points that the
@@ -85,7 +101,8 @@ public:
           Top(Top),
           Columns(Columns),
           Rows(Rows),
-          Marks(size_t(Columns + 1) * size_t(Rows), 0) {}
+          Marks(size_t(Columns + 1) * size_t(Rows), 0),
+          Settled(size_t(Rows), 0) {}
 
     // Positions X0..X1 of row Y, edges included.
     void RuleOutRow(int32_t Y, int32_t X0, int32_t X1) {
@@ -107,19 +124,18 @@ public:
         RuleOutRow(T.Y - R.Y, T.X0 - R.X1, T.X1 - R.X0);
     }
 
-    // The marks become how many rules hold each position.
-    void Settle() {
-        for (int32_t Y = 0; Y < Rows; ++Y)
-            for (int32_t X = 1; X < Columns; ++X) At(X, Y) += At(X - 1, Y);
-    }
-
-    // The free position nearest to Wanted (the first in rows of the nearest); false when
-    // there is none.
-    bool Nearest(TPoint Wanted, TPoint& Place) const {
+    // The free position nearest to Wanted; false when there is none. Rows are looked at from
+    // Wanted's outward, and a row's marks become how
+    // many rules hold each of its positions only when it is first looked at.
+    bool Nearest(TPoint Wanted, TPoint& Place) {
+        const int32_t Middle = std::clamp(Wanted.Y - Top, 0, Rows - 1);
         int64_t Best = std::numeric_limits<int64_t>::max();
-        for (int32_t Y = 0; Y < Rows; ++Y) {
+        for (int32_t Step = 0; Step < 2 * Rows; ++Step) {
+            const int32_t Y = Middle + (Step % 2 ? (Step + 1) / 2 : -(Step / 2));
+            if (Y < 0 || Y >= Rows) continue;
             const int64_t DY = Y + Top - Wanted.Y;
-            if (DY * DY >= Best) continue;
+            if (DY * DY >= Best) break;  // the rows after lie no nearer
+            Settle(Y);
             for (int32_t X = 0; X < Columns; ++X) {
                 const int64_t DX = X + Left - Wanted.X;
                 if (Marks[Index(X, Y)] == 0 && DX * DX + DY * DY < Best) {
@@ -134,11 +150,19 @@ public:
     void StrikeOff(TPoint Place) { At(Place.X - Left, Place.Y - Top) = 1; }
 
 private:
+    void Settle(int32_t Y) {
+        if (Settled[size_t(Y)]) return;
+        for (int32_t X = 1; X < Columns; ++X) At(X, Y) = int16_t(At(X, Y) + At(X - 1, Y));
+        Settled[size_t(Y)] = 1;
+    }
+
     size_t Index(int32_t X, int32_t Y) const { return size_t(Y) * size_t(Columns + 1) + size_t(X); }
-    int32_t& At(int32_t X, int32_t Y) { return Marks[Index(X, Y)]; }
+    int16_t& At(int32_t X, int32_t Y) { return Marks[Index(X, Y)]; }
 
     int32_t Left, Top, Columns, Rows;
-    std::vector<int32_t> Marks;
+    // At most a few hundred rules meet at one position, and as many start there.
+    std::vector<int16_t> Marks;
+    std::vector<uint8_t> Settled;
 };
 
 }  // namespace
@@ -173,15 +197,19 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
 
     // The field's edges and the status rectangle hold for every vertex.
     constexpr int32_t Far = 1 << 20;
+    TBox Vertices;
     for (int p = 0; p < Piece.Count; ++p)
         for (int k = 0; k < Piece.Polygons[size_t(p)].Count; ++k) {
             const TVertex V = Piece.Polygons[size_t(p)].V[size_t(k)];
-            Free.RuleOut(-Far, -Far, 3 - V.X, Far);
-            Free.RuleOut(-Far, -Far, Far, 3 - V.Y);
-            Free.RuleOut(-Far, 596 - V.Y, Far, Far);
+            Vertices.Widen(V);
             const TRect& S = Level.StatusRect;
             Free.RuleOut(S.Left - V.X, S.Top - V.Y, S.Right - V.X, S.Bottom - V.Y);
         }
+    if (Vertices.Left <= Vertices.Right) {
+        Free.RuleOut(-Far, -Far, 3 - Vertices.Left, Far);
+        Free.RuleOut(-Far, -Far, Far, 3 - Vertices.Top);
+        Free.RuleOut(-Far, 596 - Vertices.Bottom, Far, Far);
+    }
 
     // Only rows the piece can reach matter.
     std::vector<TRun> Own, Held;
@@ -201,8 +229,9 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
         for (int q = 0; q < Other.Count; ++q)
             AddRuns(Other.Polygons[size_t(q)], 0, 0, Y0, Y1, Held);
     }
-    JoinRuns(Own);
-    JoinRuns(Held);
+    std::vector<TRun> Scratch;
+    JoinRuns(Own, Scratch);
+    JoinRuns(Held, Scratch);
     for (const TRun& R : Own) {
         // The held rows that this row of the piece meets at some position of the area.
         const int32_t First = Area.Top + R.Y, Last = Area.Top + (SpanY > 0 ? SpanY : 1) - 1 + R.Y;
@@ -210,7 +239,6 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
                                   [](const TRun& H, int32_t Y) { return H.Y < Y; });
         for (; T != Held.end() && T->Y <= Last; ++T) Free.RuleOutMeeting(R, *T);
     }
-    Free.Settle();
 
     TPoint Place;
     for (int Refused = 0; Refused < RefusedPlaces && Free.Nearest(Wanted, Place); ++Refused) {
