@@ -4,33 +4,18 @@
 // timed, and the median and the worst start are printed, with how many scattered pieces do
 // not lie free; last comes the worst start of all. Wall-clock times: on a busy machine run
 // it twice and take the lower figures.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "archive/png_morf.h"
-#include "shell/dd_form.h"
+#include "shipped_levels.h"
 
 int main(int argc, char** argv) {
     const int Seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-    // The archive as the first start converts it, in a scratch folder of its own.
-    const std::filesystem::path Folder = std::filesystem::temp_directory_path() /
-                                         ("quillora-start-times-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Folder);
-    const std::string Copy = (Folder / "TriSqrFF.zxc").string();
-    TPNGMorf(90).MorphFile(QUILLORA_LEVEL_ARCHIVE, Copy);
-    TDDForm Form;
-    Form.Display.DDObject = std::make_shared<IDirectDraw7>(nullptr, 32);
-    Form.LevelFolder = std::make_unique<TFileFolder>(Copy);
-    Form.SurfEngine.LevelFolder = Form.LevelFolder.get();
-    Form.LoadTilingTables();
-    Form.ExpandFishkaTypes();
-    Form.LoadLevelMap("levels.dat");
+    TShippedLevels Shipped;
+    TDDForm& Form = Shipped.Form;
 
     double Worst = 0;
     std::string WorstStart;
@@ -61,6 +46,5 @@ int main(int argc, char** argv) {
     }
     std::printf("worst start %.2f ms (%s); %d scattered pieces not free\n", Worst,
                 WorstStart.c_str(), NotFree);
-    std::filesystem::remove_all(Folder);
     return NotFree == 0 ? 0 : 1;
 }

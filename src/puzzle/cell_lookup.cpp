@@ -3,18 +3,11 @@
 
 namespace {
 
-// Two points are near when their rounded distance is at most 16 pixels; with whole
-// squared distances that is exactly dx^2 + dy^2 <= 272.
+// How far a near point may lie on either axis.
 constexpr int32_t Reach = 16;
-constexpr int32_t NearSquared = 272;
 // A bucket is at least twice the reach wide, so a point's near points lie in at most two
 // buckets each way.
 constexpr int32_t BucketSide = 32;
-
-bool Near(TVertex A, TVertex B) {
-    const int32_t DX = A.X - B.X, DY = A.Y - B.Y;
-    return DX * DX + DY * DY <= NearSquared;
-}
 
 TPolygon4 CellPolygon(const TLevel& Level, size_t i, const TFishes& Fishes, const TPoints& Points) {
     const TFish& F = Fishes.at(size_t(Level.Cells[i]));
@@ -80,7 +73,7 @@ bool TCellLookup::Matches(const TPolygon4& P, const TPolygon4& C) const {
     if (P.Count != C.Count) return false;
     for (int k = 0; k < P.Count; ++k) {
         bool Any = false;
-        for (int m = 0; m < C.Count && !Any; ++m) Any = Near(P.V[size_t(k)], C.V[size_t(m)]);
+        for (int m = 0; m < C.Count && !Any; ++m) Any = NearPoints(P.V[size_t(k)], C.V[size_t(m)]);
         if (!Any) return false;
     }
     return true;
@@ -107,7 +100,7 @@ int TCellLookup::FindCell(const TPolygon4& Polygon) const {
             const size_t B = size_t(R) * size_t(Columns) + size_t(C);
             for (uint32_t e = BucketStart[B]; e < BucketStart[B + 1]; ++e) {
                 const TEntry& E = Entries[e];
-                if ((Best < 0 || E.Cell < Best) && Near(First, E.V) &&
+                if ((Best < 0 || E.Cell < Best) && NearPoints(First, E.V) &&
                     Matches(Polygon, Cells[size_t(E.Cell)]))
                     Best = E.Cell;
             }

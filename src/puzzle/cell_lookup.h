@@ -32,6 +32,13 @@ struct TBox {
     void Widen(TVertex V) { Widen(TBox{V.X, V.Y, V.X, V.Y}); }
 };
 
+// Two points are near when their rounded distance is at most 16 pixels; with whole squared
+// distances that is exactly dx^2 + dy^2 <= 272.
+inline bool NearPoints(TVertex A, TVertex B) {
+    const int32_t DX = A.X - B.X, DY = A.Y - B.Y;
+    return DX * DX + DY * DY <= 272;
+}
+
 // One polygon as a fixed list of at most four vertices.
 struct TPolygon4 {
     uint8_t Count = 0;

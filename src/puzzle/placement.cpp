@@ -6,10 +6,6 @@
 
 namespace {
 
-// Two points are near when their rounded distance is at most 16 pixels; with whole
-// squared distances that is exactly dx^2 + dy^2 <= 272.
-constexpr int32_t NearSquared = 272;
-
 int32_t SquaredDistance(TVertex A, TVertex B) {
     const int32_t DX = A.X - B.X;
     const int32_t DY = A.Y - B.Y;
@@ -74,7 +70,7 @@ int32_t TDDForm::PointDistance(TVertex A, TVertex B) const {
 
 bool TDDForm::NearAnyPoint(TVertex P, const TPoints& List) const {
     for (const TVertex& V : List)
-        if (SquaredDistance(P, V) <= NearSquared) return true;
+        if (NearPoints(P, V)) return true;
     return false;
 }
 
