@@ -44,12 +44,13 @@ void TDDForm::RenderFrame() {
             DrawHintPicture();
             break;
         case 3:
+            // The window covers the whole side panel, its scores too.
             DrawPieces();
             DrawRulePanel();
+            DrawScores();
             DrawInterface(Frame);
             DrawHeldPiece();
             DrawFPSLine();
-            DrawScores();
             DrawCursor();
             break;
         default:
