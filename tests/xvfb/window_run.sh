@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built game in a real window under Xvfb, played as a player would: a first start to
 # the start menu, "New game", the level map, the window's close box; then a second start
-# closed on the start menu. Every wait is bounded.
+# closed on the start menu; then a level played through its menus until a piece is taken.
+# Every wait is bounded.
 # Usage: window_run.sh PROGRAM_DIR BUILD_DIR CLOSE_WINDOW_TOOL
 set -u
 
@@ -11,7 +12,7 @@ CloseTool=$3
 Skip=77
 Tolerance=24  # per channel: the working copies hold the pictures re-encoded
 
-for Tool in Xvfb xdotool import convert od; do
+for Tool in Xvfb xdotool import convert compare od; do
     command -v "$Tool" >/dev/null || { echo "skipped: $Tool is missing"; exit $Skip; }
 done
 
@@ -173,5 +174,40 @@ StartGame
 WaitForScreen "start menu on the second start" 40 "${StartMenu[@]}"
 CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
+# A level through its menus: "Menu", "Back to the game", "Level map" and "No" must leave it
+# in play, so that a click on a loose piece takes it. A held piece turns the board grey and
+# follows the cursor, so the screen then differs widely from the one before the click.
+Click() { xdotool mousemove --window "$(GameWindow)" "$1" "$2" click 1; sleep 0.4; }
+Park() { xdotool mousemove --window "$(GameWindow)" 700 560; sleep 0.4; }
+ScreenChange() {
+    compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
+}
+StartGame
+WaitForScreen "start menu on the third start" 40 "${StartMenu[@]}"
+Click 399 272  # "New game"
+WaitForScreen "level map on the third start" 30 "${LevelMap[@]}"
+read -r _ L1 T1 R1 B1 < <(grep -m1 '^\[rect\]' "$LevelData/levels.dat")
+Click $(((L1 + R1) / 2)) $(((T1 + B1) / 2))  # the first card: the level and its help
+Click 665 537  # the help's "Close"
+for Spot in "697 16" "399 444" "697 146" "479 346"; do  # Menu, Back, Level map, No
+    Click $Spot
+done
+Park
+Screenshot || Fail "no screen after the menus"
+cp "$Work/shot.png" "$Work/before.png"
+Taken=
+for I in $(seq 0 59); do
+    Click $((20 + I * 137 % 560)) $((20 + I * 89 % 560))
+    Park
+    Screenshot || Fail "no screen after a click on the field"
+    if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 5000 ]; then
+        Taken=yes
+        break
+    fi
+done
+[ -n "$Taken" ] || Fail "no piece could be taken after the menus"
+CloseAndExpectExit
+[ -s "$Folder/saves/autosave.sav" ] || Fail "closing in a level wrote no autosave"
+
 echo "passed"
 exit 0
