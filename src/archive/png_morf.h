@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/file_folder.h"
+#include "platform/image/png_image.h"
 #include "platform/vcl/string_list.h"
 
 // Called once per source member with the archive's path and how far the conversion is.
@@ -31,6 +32,7 @@ public:
     void MorphFolder(TFileFolder& Source, TFileFolder& Dest);
 
     int Quality;
+    int PngLevel = PngFastCompression;  // zlib's level for the PNGs it writes
     TStringList Jobs;
     TMorphProgress Progress;
 };

@@ -167,6 +167,12 @@ TEST_F(PNGMorfTest, MissingOrBrokenHalvesRaiseAndWriteNothing) {
     ExpectFailedJob({txt, {"a.PNG", junk}}, "Can not convert file a.PNG!");
     ExpectFailedJob({{"a._JPG", JpegOf(Pic)}, {"a._PNG", GreyOf(Pic)}, {"A.png", junk}},
                     "Cannot add file (dublicate)");
+    // Members are converted side by side, but the first failing one in order is reported.
+    std::vector<TMember> many;
+    for (int i = 0; i < 12; ++i) many.push_back({"p" + std::to_string(i) + ".PNG", PngOf(Pic)});
+    many.push_back({"bad.PNG", junk});
+    many.push_back({"lone._PnG", GreyOf(Pic)});
+    ExpectFailedJob(many, "Can not convert file bad.PNG!");
 }
 
 TEST_F(PNGMorfTest, ProgressOncePerMemberUpTo100) {
