@@ -182,11 +182,24 @@ Park() { xdotool mousemove --window "$(GameWindow)" 700 560; sleep 0.4; }
 ScreenChange() {
     compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
+# Points of the field where the screen is not the level's background, well inside what
+# covers it there: the board and the loose pieces. Forty of them, spread over the list.
+CoveredPoints() {
+    local Background=$1
+    convert "$Work/before.png" -crop 588x592+4+4 +repage "$Background" \
+        -compose difference -composite -colorspace gray -threshold 15% \
+        -morphology Erode Disk:4 -transparent black sparse-color:- 2>/dev/null |
+        tr ' ' '\n' | awk -F, 'NF >= 2 { print $1 + 4, $2 + 4 }' >"$Work/covered"
+    awk -v N="$(wc -l <"$Work/covered")" 'N > 0 && (NR - 1) % int(N / 40 + 1) == 0' \
+        "$Work/covered"
+}
 StartGame
 WaitForScreen "start menu on the third start" 40 "${StartMenu[@]}"
 Click 399 272  # "New game"
 WaitForScreen "level map on the third start" 30 "${LevelMap[@]}"
 read -r _ L1 T1 R1 B1 < <(grep -m1 '^\[rect\]' "$LevelData/levels.dat")
+read -r _ Level1 < <(grep -m1 '^\[filename\]' "$LevelData/levels.dat")
+read -r _ Background1 < <(grep -m1 '^\[background\]' "$LevelData/$Level1")
 Click $(((L1 + R1) / 2)) $(((T1 + B1) / 2))  # the first card: the level and its help
 Click 665 537  # the help's "Close"
 for Spot in "697 16" "399 444" "697 146" "479 346"; do  # Menu, Back, Level map, No
@@ -196,15 +209,15 @@ Park
 Screenshot || Fail "no screen after the menus"
 cp "$Work/shot.png" "$Work/before.png"
 Taken=
-for I in $(seq 0 59); do
-    Click $((20 + I * 137 % 560)) $((20 + I * 89 % 560))
+while read -r X Y; do
+    Click "$X" "$Y"
     Park
     Screenshot || Fail "no screen after a click on the field"
     if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 5000 ]; then
         Taken=yes
         break
     fi
-done
+done < <(CoveredPoints "$LevelData/$Background1")
 [ -n "$Taken" ] || Fail "no piece could be taken after the menus"
 CloseAndExpectExit
 [ -s "$Folder/saves/autosave.sav" ] || Fail "closing in a level wrote no autosave"
