@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr uint16_t VK_ESCAPE = 27;
 constexpr uint16_t VK_F1 = 112;
 
 // The built game started, a new game begun by clicks and its first card picked; the
@@ -131,7 +132,7 @@ TEST_F(PlayScreen, WindowsOverTheLevelCloseBackToPlay) {
         ClickAt(At);
         if (C.Window.empty()) {
             EXPECT_EQ(Form.HeldFishka, Piece) << Trace << "the piece is taken";
-            Key(27);  // and given back
+            Key(VK_ESCAPE);  // and given back
         } else {
             EXPECT_EQ(Form.HeldFishka, -1) << Trace << "no piece through the window";
             Key(VK_F1);
