@@ -41,7 +41,9 @@ Fail() {
 }
 
 # A display of its own: Xvfb picks a free number and reports it when it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
+# It must not reset when a game leaves as its last client, or the next start can find it
+# resetting and no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$Work/display" 2>"$Work/xvfb.log" &
 XvfbPid=$!
 for _ in $(seq 100); do
     [ -s "$Work/display" ] && break
@@ -59,6 +61,7 @@ cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
 printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
 
 StartGame() {
+    xdotool mousemove 0 0  # the pointer of the last run hovers nothing
     (cd "$Folder" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORA_HEADLESS=1 \
         XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
     GamePid=$!
