@@ -184,19 +184,11 @@ void TPNGMorf::MorphFile(const std::string& Source, const std::string& Dest) {
     std::error_code ec;
     if (!fs::is_regular_file(Source, ec)) return;
     // The game never converts a copy that exists, so a half-written one must never be seen
-    // under its real name.
-    const std::string work = Dest + ".part";
-    try {
-        TFileFolder source(Source);
-        TFileFolder dest = TFileFolder::CreateNew(work);
-        MorphFolder(source, dest);
-        dest.Save();
-        fs::rename(work, Dest, ec);
-        if (ec) throw EInOutError(5);
-    } catch (...) {
-        fs::remove(work, ec);
-        throw;
-    }
+    // under its real name: the archive's save replaces the file only once it is whole.
+    TFileFolder source(Source);
+    TFileFolder dest = TFileFolder::CreateNew(Dest);
+    MorphFolder(source, dest);
+    dest.Save();
 }
 
 void TPNGMorf::MorphFolder(TFileFolder& Source, TFileFolder& Dest) {
