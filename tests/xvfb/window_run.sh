@@ -200,6 +200,15 @@ CloseAndExpectExit
 # follows the cursor, so the screen then differs widely from the one before the click.
 Click() { xdotool mousemove --window "$(GameWindow)" "$1" "$2" click 1; sleep 0.4; }
 Park() { xdotool mousemove --window "$(GameWindow)" 700 560; sleep 0.4; }
+# A screenshot may fail for a moment while the machine is busy: a few tries.
+SteadyScreenshot() {
+    for _ in $(seq 10); do
+        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended in the level"
+        Screenshot && return 0
+        sleep 0.2
+    done
+    return 1
+}
 ScreenChange() {
     compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
@@ -227,13 +236,13 @@ for Spot in "697 16" "399 444" "697 146" "479 346"; do  # Menu, Back, Level map,
     Click $Spot
 done
 Park
-Screenshot || Fail "no screen after the menus"
+SteadyScreenshot || Fail "no screen after the menus"
 cp "$Work/shot.png" "$Work/before.png"
 Taken=
 while read -r X Y; do
     Click "$X" "$Y"
     Park
-    Screenshot || Fail "no screen after a click on the field"
+    SteadyScreenshot || Fail "no screen after a click on the field"
     if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 5000 ]; then
         Taken=yes
         break
