@@ -133,4 +133,29 @@ void BM_StartLevel(benchmark::State& State) {
 }
 BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
 
+// The end of that level: every piece of its solution down but the single cells, which lie
+// loose; the test behind the fill-up button tries the whole fill and puts it back.
+void BM_CanFillUp(benchmark::State& State) {
+    ShippedLevel Shipped;
+    TDDForm& Form = Shipped.Form;
+    Form.Rnd = TRandom(1);
+    Form.LoadLevelFile(Form.Game.Cards[size_t(Shipped.Level)].FileName);
+    Form.GenerateSolution();
+    int32_t Loose = 0;
+    for (size_t P = 0; P < Form.Fishkas.size(); ++P)
+        if (Form.FishkaTypeOf(Form.Fishkas[P].Type).Count == 1) {
+            Form.LiftFishka(int32_t(P));
+            Form.Fishkas[P].State = -1;
+            ++Loose;
+        }
+    bool Covers = false;
+    for (auto _ : State) {
+        Covers = Form.CanFillUp();
+        benchmark::DoNotOptimize(Covers);
+    }
+    State.counters["loose"] = double(Loose);
+    State.counters["covers"] = Covers ? 1 : 0;
+}
+BENCHMARK(BM_CanFillUp)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -79,6 +79,7 @@ bool TDDForm::CmdWLGLoad() {
 
     LoadSavedGameFile(Path);
     ShowHowToPlay = false;
+    ComputeGameTotals();  // the panel's total belongs to the loaded map
     // In array order, so a cell taken by an earlier piece is not free for a later one.
     for (size_t i = 0; i < Fishkas.size(); ++i)
         if (Fishkas[i].State == 1) PutOnLevelHere(int32_t(i));

@@ -17,9 +17,14 @@ constexpr int SweepStep = 4;
 void TDDForm::StartLevel() {
     if (Game.CurrentLevel < 0 || size_t(Game.CurrentLevel) >= Game.Cards.size())
         throw Exception("No level card " + std::to_string(Game.CurrentLevel));
+    SurfEngine.InitProgress(100);
     LoadLevelFile(Game.Cards[size_t(Game.CurrentLevel)].FileName);
     Fishkas.clear();
     LoadBoardPictures();
+    // The bar shows the covered share of the board while the solution grows.
+    const TProgressOn Progress(Display.LoadingProgressOn);
+    SurfEngine.InitProgress(100);
+    SurfEngine.DrawProgress();
     GenerateSolution();
     MeasureRankThresholds();
     SurfEngine.Effects.clear();

@@ -1,5 +1,7 @@
 // The start of a level: a random first-fit solution, its bonus rules, the rank
 // thresholds measured on it.
+#include <algorithm>
+
 #include "archive/helpers.h"
 #include "shell/dd_form.h"
 
@@ -17,10 +19,18 @@ struct TCandidatePairs {
 
 }  // namespace
 
-bool TDDForm::IsLevelFilled() const {
-    for (int32_t Owner : Level.Owners)
-        if (Owner == -1) return false;
-    return true;
+// While the level start shows its loading bar, the bar shows the covered share of the
+// board; it is drawn again only when it gains a segment.
+bool TDDForm::IsLevelFilled() {
+    if (!Display.LoadingProgressOn) {
+        for (int32_t Owner : Level.Owners)
+            if (Owner == -1) return false;
+        return true;
+    }
+    const int32_t Cells = int32_t(Level.Owners.size());
+    const int32_t Free = int32_t(std::count(Level.Owners.begin(), Level.Owners.end(), -1));
+    SurfEngine.AdvanceProgress(Cells - Free, Cells);
+    return Free == 0;
 }
 
 bool TDDForm::ZoneExists(uint8_t Zone) const {

@@ -222,13 +222,16 @@ public:
     bool BonusPairExists(int32_t A, int32_t B) const;
     void UpdateBonusEffects();
     bool IsRuleLit(int Rule) const;
+    // Both pieces of the bonus lie on the level and touch.
+    bool BonusStillEarned(const TActiveBonus& B) const;
 
     // Level start and solution.
     void StartLevel();
     void GenerateSolution();
     bool PairHasBonusRule(int32_t A, int32_t B) const;
     bool ZoneExists(uint8_t Zone) const;
-    bool IsLevelFilled() const;
+    // Advances the loading bar while the level start shows it.
+    bool IsLevelFilled();
     void ScatterFishkas();
     void MeasureRankThresholds();
     // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
@@ -260,7 +263,7 @@ public:
     void Redo();
     void Strip();
     void CancelTakeFishka();
-    bool CanFillUp() const;
+    bool CanFillUp();
     void FillUp();
     // Starts the slide of a piece's picture; its lifetime grows with the distance.
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
@@ -303,6 +306,9 @@ private:
     void StartCardCursor(int32_t X, int32_t Y);
     // Move history: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Lays loose pieces on the free cells; a trial records no move and gives up at the
+    // first cell it cannot fill. True when every cell was filled.
+    bool FillFreeCells(bool Trial);
     // Piece input steps.
     void HoldAtCenter(int32_t Fishka);
     void TakeFishka(int32_t Fishka);
@@ -412,8 +418,14 @@ public:
                         int32_t TextX, int32_t TextY, int32_t TimeToLive, int32_t Delay,
                         const std::string& InstanceName);
     // Where the bubble of control Index goes on the screen: its left edge, and below both
-    // its bottom edge and the cursor.
+    // its bottom edge and the cursor; beside the control, level with its top, when below
+    // it would leave the frame or cover another control of its window.
     TPoint HintBubblePlace(int32_t Index) const;
+    // What control Index covers on the screen (a text block: its drawn lines).
+    TRect ControlScreenRect(int32_t Index) const;
+    // Bubble (on the screen, edges included) lies inside the frame and covers no control of
+    // control Index's window but Index itself.
+    bool HintBubbleFree(int32_t Index, const TRect& Bubble) const;
 
     // The two play-screen buttons that come and go.
     void ShowFillUpButton();

@@ -2,6 +2,7 @@
 
 #include "archive_fixture.h"
 #include "fixture.h"
+#include "picture_fixture.h"
 
 namespace {
 
@@ -166,16 +167,12 @@ TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
     T.AddBlock(4, 2);
     T.AddStandardTypes();
     Form.Level = TLevel{};
-    AddMember(Form, "one.lev",
-              "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
-              "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
-              "[bonusrules] 2 1\n");
-    Form.Game.Cards = {TLevelCard{}};
-    Form.Game.Cards[0].FileName = "one.lev";
-    Form.Game.CurrentLevel = 0;
     Form.MoveHistory.resize(3);
     Form.MoveCursor = 2;
-    Form.StartLevel();
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
+                   "[bonusrules] 2 1\n");
     EXPECT_FALSE(Form.Fishkas.empty());
     for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
         EXPECT_EQ(Form.Fishkas[f].State, -1);
@@ -188,4 +185,33 @@ TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
     EXPECT_TRUE(Form.MoveHistory.empty());
     EXPECT_EQ(Form.MoveCursor, -1);
     for (const TBonusRule& R : Form.Level.Rules) EXPECT_EQ(R.Count, 0);
+}
+
+// The start shows the loading bar over the last frame and fills it as the solution covers
+// the board; the bar's flag is down again afterwards.
+TEST(StartLevel, TheLoadingBarFollowsTheCoveredShareOfTheBoard) {
+    TDDForm Form;
+    UseDevice(Form);
+    TTestTiling T(Form);
+    T.AddBlock(4, 2);
+    T.AddStandardTypes();
+    Form.Level = TLevel{};
+    for (const char* Work : {"MemorySurface", "MemorySurfaceCopy"})
+        Paint(Form, Work, 800, 600, 0, false);
+    Paint(Form, "OneTimeProgress", 10, 10, 0xFFFFFF);
+    Form.SurfEngine.ProgressBar = &Form.Interface.ProgressBar;
+    TProgressBar& Bar = Form.Interface.ProgressBar;
+    Bar.MaxValue = 7;
+    Bar.Value = 7;
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n");
+    EXPECT_FALSE(Form.Display.LoadingProgressOn);
+    EXPECT_EQ(Bar.MaxValue, 100);
+    EXPECT_EQ(Bar.Value, 100);
+    // A full bar of 20 segments shows two fewer.
+    int Shown = 0;
+    for (int k = 0; k < 20; ++k)
+        if (Pixel(Form, "MemorySurfaceCopy", 220 + 10 * k, 220) != 0) ++Shown;
+    EXPECT_EQ(Shown, 18);
 }
