@@ -338,7 +338,8 @@ public:
     void ReadSavedGame(const std::string& Path);
     void FillSavedGameList(const std::string& ListName, const std::string& FolderName,
                            const std::string& EditName);
-    // Autosaves on the level map or in a level; never refuses the close.
+    // Autosaves on the level map or in a level, a held piece returned first; never refuses
+    // the close.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     // The lines of a save of the current game, before scrambling.
     std::vector<std::string> SavedGameLines() const;
@@ -347,7 +348,10 @@ public:
     // The names shown for the saves in FolderName under the program folder, sorted without
     // regard to case; empty when the folder does not exist.
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
-    // The save file for a typed name, stripped of what could lead out of the saves folder.
+    std::string SavesFolder() const;   // "saves" in the program folder
+    std::string AutosavePath() const;  // "autosave.sav" in it
+    // The save file for a typed name, stripped of what could lead out of the saves folder;
+    // "" when nothing of the name is left.
     std::string SavedGamePath(const std::string& TypedName) const;
     // The file of a listed save in the saves folder; "" for a name that would leave it.
     std::string ListedSavedGamePath(const std::string& Name) const;
@@ -377,6 +381,8 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
+    // A name as the table keeps it: without "~", which would end its line.
+    static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
 
@@ -563,8 +569,6 @@ public:
     bool CmdPostHighScores();
     bool CmdClearHighScores();
     bool CmdClearHighScoresOk();
-    // The placeholder entry the score upload adds to the table.
-    static constexpr const char* TestScoreName = "TestPlayer";
 
 private:
     // Helpers of the commands.
@@ -576,6 +580,7 @@ private:
     void ShowResultText(const std::string& Name, const std::string& Text);
     void ShowResultCrown(const std::string& Name, int32_t Rank);
     void RefillHighScores();
+    void WriteAutosave();  // the saves folder made first when it is missing
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);
