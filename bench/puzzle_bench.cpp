@@ -6,6 +6,7 @@
 
 #include "archive/png_morf.h"
 #include "shell/dd_form.h"
+#include "shipped_levels.h"
 
 namespace {
 
@@ -88,23 +89,10 @@ BENCHMARK(BM_DrawPromptSurface)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The shipped level archive, converted as at the first start, with the largest level of
-// the map: reading its file, solving it, drawing its rules and scattering its pieces.
-struct ShippedLevel {
-    TDDForm Form;
-    std::filesystem::path Folder;
-
+// The largest level of the shipped map: reading its file, solving it, drawing its rules and
+// scattering its pieces.
+struct ShippedLevel : TShippedLevels {
     ShippedLevel() {
-        Folder = std::filesystem::temp_directory_path() / "quillora-bench-levels";
-        std::filesystem::create_directories(Folder);
-        const std::string Copy = (Folder / "TriSqrFF.zxc").string();
-        TPNGMorf(90).MorphFile(QUILLORA_LEVEL_ARCHIVE, Copy);
-        Form.Display.DDObject = std::make_shared<IDirectDraw7>(nullptr, 32);
-        Form.LevelFolder = std::make_unique<TFileFolder>(Copy);
-        Form.SurfEngine.LevelFolder = Form.LevelFolder.get();
-        Form.LoadTilingTables();
-        Form.ExpandFishkaTypes();
-        Form.LoadLevelMap("levels.dat");
         size_t Largest = 0;
         for (size_t I = 0; I < Form.Game.Cards.size(); ++I) {
             Form.Game.CurrentLevel = int32_t(I);
@@ -116,7 +104,6 @@ struct ShippedLevel {
         }
         Form.Game.CurrentLevel = Level;
     }
-    ~ShippedLevel() { std::filesystem::remove_all(Folder); }
 
     int32_t Level = 0;
 };

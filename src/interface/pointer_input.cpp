@@ -100,9 +100,7 @@ void TDDForm::ClickLists(TPoint P) {
         if (PointInRect(l.UpRect, P) && l.TopRow > 0) --l.TopRow;
         if (PointInRect(l.DownRect, P) && last > int64_t(l.TopRow) + l.VisibleRows) ++l.TopRow;
         for (int32_t j = 0; j <= l.VisibleRows; ++j) {
-            const TRect row{l.Rect.Left, l.Rect.Top + 5 + l.LineSpace * j, l.UpRect.Left,
-                            l.Rect.Top + 5 + l.LineSpace * (j + 1)};
-            if (!PointInRect(row, P)) continue;
+            if (!PointInRect(l.RowRect(j), P)) continue;
             const int64_t item = int64_t(l.TopRow) + j;
             if (item < 0 || item > last) break;
             const int e = Interface.IndexOfButton(l.EditName);

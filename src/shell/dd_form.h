@@ -20,6 +20,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "platform/vcl/progress_form.h"
+#include "puzzle/cell_lookup.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
 #include "shell/frame_pacer.h"
@@ -211,9 +212,17 @@ public:
     bool FishkaOutOfField(int32_t Fishka) const;
     bool FishkaOverlapsFishkas(int32_t Fishka) const;
     bool FishkasAdjacent(int32_t A, int32_t B) const;
+    // The one fitting of the game: what a piece of type T whose position is (X, Y) would
+    // cover, one free cell per polygon of the polygon's shape in a zone T allows, and where
+    // it snaps to. It allocates nothing.
+    bool FitFishka(const TCellLookup& Cells, const TFishkaType& T, int32_t X, int32_t Y,
+                   TFishkaFit& Fit) const;
+    // The look-up of the level's cells, built anew when they changed.
+    const TCellLookup& LevelCells() const;
     // Sets the piece on the level at its position when it fits; true when it did.
     bool PutOnLevelHere(int32_t Fishka);
     bool LooseFishkaFits(int32_t Fishka) const;
+    mutable TCellLookup CellLookup;
 
     // Bonus rules and scores.
     void CheckBonusRules();
@@ -234,8 +243,9 @@ public:
     bool IsLevelFilled();
     void ScatterFishkas();
     void MeasureRankThresholds();
-    // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
-    void PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    // Moves a loose piece to a random free place in Area, else to the free place nearest
+    // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
+    bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
@@ -328,7 +338,8 @@ public:
     void ReadSavedGame(const std::string& Path);
     void FillSavedGameList(const std::string& ListName, const std::string& FolderName,
                            const std::string& EditName);
-    // Autosaves on the level map or in a level; never refuses the close.
+    // Autosaves on the level map or in a level, a held piece returned first; never refuses
+    // the close.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     // The lines of a save of the current game, before scrambling.
     std::vector<std::string> SavedGameLines() const;
@@ -337,7 +348,10 @@ public:
     // The names shown for the saves in FolderName under the program folder, sorted without
     // regard to case; empty when the folder does not exist.
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
-    // The save file for a typed name, stripped of what could lead out of the saves folder.
+    std::string SavesFolder() const;   // "saves" in the program folder
+    std::string AutosavePath() const;  // "autosave.sav" in it
+    // The save file for a typed name, stripped of what could lead out of the saves folder;
+    // "" when nothing of the name is left.
     std::string SavedGamePath(const std::string& TypedName) const;
     // The file of a listed save in the saves folder; "" for a name that would leave it.
     std::string ListedSavedGamePath(const std::string& Name) const;
@@ -367,6 +381,8 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
+    // A name as the table keeps it: without "~", which would end its line.
+    static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
 
@@ -553,8 +569,6 @@ public:
     bool CmdPostHighScores();
     bool CmdClearHighScores();
     bool CmdClearHighScoresOk();
-    // The placeholder entry the score upload adds to the table.
-    static constexpr const char* TestScoreName = "TestPlayer";
 
 private:
     // Helpers of the commands.
@@ -566,6 +580,7 @@ private:
     void ShowResultText(const std::string& Name, const std::string& Text);
     void ShowResultCrown(const std::string& Name, int32_t Rank);
     void RefillHighScores();
+    void WriteAutosave();  // the saves folder made first when it is missing
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);

@@ -19,8 +19,11 @@ Fail() {
 }
 
 # A 1024 x 768 display: Xvfb picks a free number and reports it when it takes connections.
+# It must not reset when a game leaves as its last client, or the next start can find it
+# resetting and no display.
 StartXvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$Work/display" \
+        2>"$Work/xvfb.log" &
     XvfbPid=$!
     for _ in $(seq 100); do
         [ -s "$Work/display" ] && break
