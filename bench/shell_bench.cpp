@@ -5,8 +5,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/errors.h"
+#include "platform/ddraw/presenter.h"
 #include "shell/dd_form.h"
 
 namespace fs = std::filesystem;
@@ -144,7 +146,7 @@ struct PlayScene {
 
 // The whole frame, or only its present (the frame handed to the screen through SDL), to
 // tell the composition's share from the platform's.
-void RunPlayFrame(benchmark::State& State, int Bits, bool PresentOnly = false) {
+void RunPlayFrame(benchmark::State& State, int Bits) {
     if (!ShippedArchivesBuilt()) {
         State.SkipWithError("the shipped archives are not built");
         return;
@@ -157,19 +159,61 @@ void RunPlayFrame(benchmark::State& State, int Bits, bool PresentOnly = false) {
         }
         TDDForm& F = Scene.Form;
         F.RenderFrame();
-        const LPDIRECTDRAWSURFACE7& Frame =
-            F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
         for (auto _ : State) {
-            if (PresentOnly)
-                F.Display.Present(Frame);
-            else
-                F.RenderFrame();
+            F.RenderFrame();
             benchmark::ClobberMemory();
         }
         State.counters["cells"] = double(F.Level.Cells.size());
         State.counters["pieces"] = double(F.Fishkas.size());
         State.counters["rules"] = double(F.Level.Rules.size());
         State.counters["effects"] = double(F.SurfEngine.Effects.size());
+        State.counters["bits"] = double(F.Display.DDPrimary->BitCount());
+    } catch (const Exception& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
+// The present alone: frames of the play scene composed beforehand, handed to the screen in
+// turn. Moving, the held piece crosses the board a step a frame while the effects run, as
+// the player sees it; still, one frame again and again, which sends nothing.
+void RunPresent(benchmark::State& State, int Bits, bool Moving) {
+    if (!ShippedArchivesBuilt()) {
+        State.SkipWithError("the shipped archives are not built");
+        return;
+    }
+    try {
+        PlayScene Scene(Bits);
+        TDDForm& F = Scene.Form;
+        if (Scene.Ready) {
+            TPoint Center;
+            F.GetFishkaCenter(0, Center);
+            const TPoint At{F.Fishkas[0].X + Center.X, F.Fishkas[0].Y + Center.Y};
+            F.FormMouseMove(&F, {}, At.X, At.Y);
+            F.FormMouseDown(&F, mbLeft, {}, At.X, At.Y);
+        }
+        if (!Scene.Ready || F.HeldFishka < 0) {
+            State.SkipWithError("no piece could be taken");
+            return;
+        }
+        const LPDIRECTDRAWSURFACE7& Composed =
+            F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
+        constexpr int FrameCount = 32;
+        std::vector<LPDIRECTDRAWSURFACE7> Frames;
+        for (int i = 0; i < (Moving ? FrameCount : 1); ++i) {
+            F.GameTick();
+            F.FormMouseMove(&F, {}, F.BoardOriginX + 40 + 12 * i, F.BoardOriginY + 120 + 5 * i);
+            F.RenderFrame();
+            Frames.push_back(IDirectDrawSurface7::CreateOffscreen(800, 600, Bits));
+            Frames.back()->BltFast(0, 0, Composed, nullptr, DDBLTFAST_WAIT);
+        }
+        size_t Next = 0;
+        for (auto _ : State) {
+            F.Display.Present(Frames[Next]);
+            Next = (Next + 1) % Frames.size();
+            benchmark::ClobberMemory();
+        }
+        TPresenter* Presenter = F.Display.DDPrimary->PresenterOf();
+        State.counters["sent"] = Presenter ? double(Presenter->PresentCount()) : 0;
         State.counters["bits"] = double(F.Display.DDPrimary->BitCount());
     } catch (const Exception& E) {
         State.SkipWithError(E.what());
@@ -202,10 +246,14 @@ static void BM_RenderFramePlay32(benchmark::State& State) { RunPlayFrame(State, 
 BENCHMARK(BM_RenderFramePlay32)->Unit(benchmark::kMicrosecond);
 static void BM_RenderFramePlay16(benchmark::State& State) { RunPlayFrame(State, 16); }
 BENCHMARK(BM_RenderFramePlay16)->Unit(benchmark::kMicrosecond);
-static void BM_PresentFrame32(benchmark::State& State) { RunPlayFrame(State, 32, true); }
+static void BM_PresentFrame32(benchmark::State& State) { RunPresent(State, 32, true); }
 BENCHMARK(BM_PresentFrame32)->Unit(benchmark::kMicrosecond);
-static void BM_PresentFrame16(benchmark::State& State) { RunPlayFrame(State, 16, true); }
+static void BM_PresentFrame16(benchmark::State& State) { RunPresent(State, 16, true); }
 BENCHMARK(BM_PresentFrame16)->Unit(benchmark::kMicrosecond);
+static void BM_PresentStillFrame32(benchmark::State& State) { RunPresent(State, 32, false); }
+BENCHMARK(BM_PresentStillFrame32)->Unit(benchmark::kMicrosecond);
+static void BM_PresentStillFrame16(benchmark::State& State) { RunPresent(State, 16, false); }
+BENCHMARK(BM_PresentStillFrame16)->Unit(benchmark::kMicrosecond);
 static void BM_FrameCopy32(benchmark::State& State) { RunFrameCopy(State, 32); }
 BENCHMARK(BM_FrameCopy32)->Unit(benchmark::kMicrosecond);
 static void BM_FrameCopy16(benchmark::State& State) { RunFrameCopy(State, 16); }

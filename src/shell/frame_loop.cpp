@@ -1,8 +1,6 @@
 // The idle-driven frame loop, the game tick, pause and resume, and the display switch.
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
@@ -14,6 +12,20 @@ constexpr int32_t StartMenuEffectPeriod = 400;
 // Rounded to the nearest integer, halves to the even one.
 int32_t RoundEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
 
+// One tick of a shown count toward its target. A gap no larger than the step closes at
+// once, so a stale step cannot overshoot back and forth for ever; a step that rounds to
+// nothing still moves one point, so a small gap cannot stall either.
+void StepShownPoints(int32_t& Shown, int32_t Target, double& Step) {
+    if (Shown == Target) return;
+    if (std::abs(double(Target) - Shown) <= Step) {
+        Shown = Target;
+        Step = 0;
+        return;
+    }
+    const int32_t Moved = RoundEven(Shown > Target ? Shown - Step : Shown + Step);
+    Shown = Moved != Shown ? Moved : Shown + (Shown > Target ? -1 : 1);
+}
+
 }  // namespace
 
 void TDDForm::AppIdle(TObject*, bool& Done) {
@@ -22,19 +34,20 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         Done = true;
         return;
     }
-    Done = false;
     const uint32_t Now = GetTickCount();
-    if (Pacer.TakeTick(Now)) GameTick();
     if (Now - FPSMark > 1000) {
         FPSMark = Now;
         FPS = static_cast<uint8_t>(FrameCounter);
         FrameCounter = 0;
     }
-    RenderFrame();
-    // Where the present did not wait for the display, wait for the next tick here: no
-    // frame is drawn that would show nothing new.
-    const uint32_t Wait = Pacer.MsToNextTick(GetTickCount());
-    if (Wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Wait));
+    // One frame a tick: input that came in between shows in the next one. Until then the
+    // loop sleeps, woken early only by an event.
+    if (Pacer.TakeTick(Now)) {
+        GameTick();
+        RenderFrame();
+    }
+    Done = true;
+    Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount())));
 }
 
 void TDDForm::GameTick() {
@@ -55,14 +68,8 @@ void TDDForm::GameTick() {
         case 2: {
             SurfEngine.UpdateEffects();
             UpdateBonusEffects();
-            if (ShownFragPoints > Level.FragPoints)
-                ShownFragPoints = RoundEven(ShownFragPoints - FragPointsStep);
-            if (ShownFragPoints < Level.FragPoints)
-                ShownFragPoints = RoundEven(ShownFragPoints + FragPointsStep);
-            if (ShownBonusPoints > Level.BonusPoints)
-                ShownBonusPoints = RoundEven(ShownBonusPoints - BonusPointsStep);
-            if (ShownBonusPoints < Level.BonusPoints)
-                ShownBonusPoints = RoundEven(ShownBonusPoints + BonusPointsStep);
+            StepShownPoints(ShownFragPoints, Level.FragPoints, FragPointsStep);
+            StepShownPoints(ShownBonusPoints, Level.BonusPoints, BonusPointsStep);
             const int64_t Shown = int64_t(ShownFragPoints) + ShownBonusPoints;
             const int64_t Target = int64_t(Level.FragPoints) + Level.BonusPoints;
             if (std::llabs(Shown - Target) < 10) {

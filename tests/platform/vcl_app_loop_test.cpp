@@ -111,6 +111,21 @@ TEST_F(LoopTest, IdleRunsWhileInstalledAndTerminateEndsTheLoop) {
     EXPECT_EQ(Idles, 50);
 }
 
+// The frame loop's way of sleeping to its next tick: Run would wait for an event for ever,
+// the idle handler's wake-up ends each wait, and an event still ends it first.
+TEST_F(LoopTest, AnIdleHandlerThatIsDoneWakesTheLoopWhenItAsks) {
+    int Idles = 0;
+    App.OnIdle = [&](TObject*, bool& Done) {
+        Done = true;
+        App.WakeAfter(1);
+        if (++Idles == 20) App.Terminate();
+        if (Idles == 10) PushKey(SDLK_F1);
+    };
+    App.Run();
+    EXPECT_EQ(Idles, 20);
+    EXPECT_EQ(Log, std::vector<std::string>{"key 112"});
+}
+
 TEST_F(LoopTest, IdleHandlerMayRemoveItselfWhileRunning) {
     int Idles = 0;
     App.OnIdle = [&](TObject*, bool& Done) {

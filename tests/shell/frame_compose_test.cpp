@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "archive/errors.h"
+#include "platform/ddraw/presenter.h"
 #include "program_fixture.h"
 
 namespace {
@@ -143,6 +146,29 @@ TEST_F(LoadedGame, ShownPointsStepTowardTheLevelsAndSnapWhenClose) {
     Form.Game.State = 4;
     Form.RenderFrame();
     EXPECT_EQ(Form.FrameCounter, Frames) << "an unknown state draws nothing";
+}
+
+// The screen's pixels are each composed frame byte for byte however little of it was sent,
+// and a frame that did not change is not presented at all.
+TEST_F(LoadedGame, TheScreenHoldsEveryComposedFrameAndAStillOneIsNotSent) {
+    TPresenter* Presenter = Form.Display.DDPrimary->PresenterOf();
+    ASSERT_TRUE(Presenter);
+    const IDirectDrawSurface7& Frame = *SurfaceNamed(Form, "MemorySurface")->Surface;
+    const IDirectDrawSurface7& Screen = *Form.Display.DDPrimary;
+    ASSERT_EQ(Screen.Pitch(), Frame.Pitch());
+    const size_t Bytes = size_t(Frame.Pitch()) * size_t(Frame.Height());
+    for (int i = 0; i < 8; ++i) {
+        Form.GameTick();
+        Form.FormMouseMove(&Form, {}, 100 + 83 * i, 50 + 61 * i);
+        Form.RenderFrame();
+        ASSERT_EQ(std::memcmp(Screen.Pixels(), Frame.Pixels(), Bytes), 0) << "frame " << i;
+    }
+    const uint64_t Sent = Presenter->PresentCount();
+    Form.RenderFrame();
+    Form.FormPaint(&Form);
+    EXPECT_EQ(Presenter->PresentCount(), Sent) << "nothing moved";
+    Form.RestoreSurfaces();
+    EXPECT_EQ(Presenter->PresentCount(), Sent + 1) << "a restored screen is sent whole";
 }
 
 TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {

@@ -106,7 +106,8 @@ public:
     // An off-screen surface, zero-filled; bits is 16, 24 or 32 (nothing else is made).
     static std::shared_ptr<IDirectDrawSurface7> CreateOffscreen(int32_t width, int32_t height,
                                                                 int32_t bits);
-    // The screen: pixels go to the presenter after every blit and unlock.
+    // The screen: after every blit and unlock the presenter shows what changed. Its pixels
+    // are the frame last shown; a blit onto it copies only the rows that differ.
     static std::shared_ptr<IDirectDrawSurface7> CreatePrimary(std::shared_ptr<TPresenter> presenter,
                                                               int32_t width, int32_t height,
                                                               int32_t bits);
@@ -134,6 +135,8 @@ public:
         return FPixels.data();
     }
     const uint8_t* Pixels() const { return FPixels.data(); }
+    // The screen's presenter; nullptr for an off-screen surface.
+    TPresenter* PresenterOf() const { return Presenter.get(); }
     // Changes with every write to the pixels and every change of how they are copied, so a
     // picture made from this surface can tell whether it is still current.
     uint64_t Version() const { return FVersion; }
@@ -143,7 +146,10 @@ public:
 private:
     void CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src, TDDRect srcRect,
                   TDDRect clip, bool useKey);
-    void Show();
+    // CopyFrom for the screen: copies the rows that changed and shows them.
+    void ShowFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src, TDDRect srcRect,
+                  TDDRect clip, bool useKey);
+    void Show(const std::vector<TDDRect>& changed);
 
     int32_t FWidth, FHeight, FBits, FPitch;
     std::vector<uint8_t> FPixels;

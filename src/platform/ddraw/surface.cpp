@@ -79,10 +79,11 @@ HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uin
     return DD_OK;
 }
 
+// Whatever the lock wrote is shown: nothing tells which part it was.
 HRESULT IDirectDrawSurface7::Unlock(const TDDRect*) {
     if (!FReadOnlyLock) ++FVersion;
     FReadOnlyLock = false;
-    Show();
+    Show({{0, 0, FWidth, FHeight}});
     return DD_OK;
 }
 
@@ -159,20 +160,38 @@ static void CopyKeyedRow(const uint8_t* from, uint8_t* to, int32_t w, uint32_t c
                      high);
 }
 
-// Copies srcRect of src with its corner at (x, y), writing only inside clip (which lies
-// inside this surface).
-void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src,
-                                   TDDRect srcRect, TDDRect clip, bool useKey) {
-    TDDRect inSource = Intersect(srcRect, {0, 0, src.FWidth, src.FHeight});
+namespace {
+
+// Where a copy of srcRect of a source with its corner at (x, y) lands inside clip, and the
+// source pixel of the landing area's corner.
+struct TCopyArea {
+    TDDRect Drawn;
+    int32_t SourceX, SourceY;
+};
+
+TCopyArea CopyAreaOf(int32_t x, int32_t y, int32_t srcWidth, int32_t srcHeight, TDDRect srcRect,
+                     TDDRect clip) {
+    TDDRect inSource = Intersect(srcRect, {0, 0, srcWidth, srcHeight});
     x += inSource.left - srcRect.left;
     y += inSource.top - srcRect.top;
     TDDRect target{x, y, x + inSource.right - inSource.left, y + inSource.bottom - inSource.top};
     TDDRect drawn = Intersect(target, clip);
+    return {drawn, inSource.left + drawn.left - x, inSource.top + drawn.top - y};
+}
+
+}  // namespace
+
+// Copies srcRect of src with its corner at (x, y), writing only inside clip (which lies
+// inside this surface).
+void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src,
+                                   TDDRect srcRect, TDDRect clip, bool useKey) {
+    const TCopyArea area = CopyAreaOf(x, y, src.FWidth, src.FHeight, srcRect, clip);
+    const TDDRect drawn = area.Drawn;
     if (IsEmpty(drawn) || src.FBits != FBits) return;
     ++FVersion;
     const int32_t bytes = FBits / 8;
-    const int32_t sx = inSource.left + drawn.left - x;
-    const int32_t sy = inSource.top + drawn.top - y;
+    const int32_t sx = area.SourceX;
+    const int32_t sy = area.SourceY;
     const int32_t w = drawn.right - drawn.left;
     const DDPIXELFORMAT format = PixelFormatOfDepth(FBits);
     const uint32_t colorBits = format.dwRBitMask | format.dwGBitMask | format.dwBBitMask;
@@ -204,6 +223,70 @@ void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurfac
     }
 }
 
+namespace {
+
+uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The bytes [first, last) where two rows of n bytes differ; false when they are the same.
+bool ChangedBytes(const uint8_t* a, const uint8_t* b, size_t n, size_t& first, size_t& last) {
+    if (std::memcmp(a, b, n) == 0) return false;
+    first = 0;
+    while (first + 8 <= n && Word(a + first) == Word(b + first)) first += 8;
+    while (a[first] == b[first]) ++first;
+    last = n;
+    while (last >= first + 8 && Word(a + last - 8) == Word(b + last - 8)) last -= 8;
+    while (a[last - 1] == b[last - 1]) --last;
+    return true;
+}
+
+}  // namespace
+
+// Rows that changed are copied and gathered into bands of neighbouring rows, each as wide as
+// the changes in it, so that the presenter sends on those bands alone.
+void IDirectDrawSurface7::ShowFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src,
+                                   TDDRect srcRect, TDDRect clip, bool useKey) {
+    const TCopyArea area = CopyAreaOf(x, y, src.FWidth, src.FHeight, srcRect, clip);
+    const TDDRect drawn = area.Drawn;
+    std::vector<TDDRect> changed;
+    if (IsEmpty(drawn) || src.FBits != FBits) {
+        Show(changed);
+        return;
+    }
+    if (useKey && src.HasColorKey) {
+        CopyFrom(x, y, src, srcRect, clip, useKey);
+        Show({drawn});
+        return;
+    }
+    const int32_t bytes = FBits / 8;
+    const size_t n = static_cast<size_t>(drawn.right - drawn.left) * bytes;
+    for (int32_t row = drawn.top; row < drawn.bottom; ++row) {
+        const uint8_t* from = src.FPixels.data() +
+                              static_cast<size_t>(area.SourceY + row - drawn.top) * src.FPitch +
+                              static_cast<size_t>(area.SourceX) * bytes;
+        uint8_t* to = FPixels.data() + static_cast<size_t>(row) * FPitch +
+                      static_cast<size_t>(drawn.left) * bytes;
+        size_t first = 0, last = 0;
+        if (!ChangedBytes(from, to, n, first, last)) continue;
+        std::memcpy(to + first, from + first, last - first);
+        const int32_t left = drawn.left + static_cast<int32_t>(first) / bytes;
+        const int32_t right = drawn.left + static_cast<int32_t>((last + bytes - 1) / bytes);
+        if (!changed.empty() && changed.back().bottom == row) {
+            TDDRect& band = changed.back();
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+            band.bottom = row + 1;
+        } else {
+            changed.push_back({left, row, right, row + 1});
+        }
+    }
+    if (!changed.empty()) ++FVersion;
+    Show(changed);
+}
+
 HRESULT IDirectDrawSurface7::BltFast(int32_t x, int32_t y, const LPDIRECTDRAWSURFACE7& src,
                                      const TDDRect* srcRect, uint32_t flags) {
     if (!src) return DDERR_INVALIDPARAMS;
@@ -212,9 +295,11 @@ HRESULT IDirectDrawSurface7::BltFast(int32_t x, int32_t y, const LPDIRECTDRAWSUR
     if (src.get() == this) snapshot.emplace(*this);
     const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
     const TDDRect whole{0, 0, from.FWidth, from.FHeight};
-    CopyFrom(x, y, from, srcRect ? *srcRect : whole, {0, 0, FWidth, FHeight},
-             (flags & DDBLTFAST_SRCCOLORKEY) != 0);
-    Show();
+    const bool useKey = (flags & DDBLTFAST_SRCCOLORKEY) != 0;
+    if (Presenter)
+        ShowFrom(x, y, from, srcRect ? *srcRect : whole, {0, 0, FWidth, FHeight}, useKey);
+    else
+        CopyFrom(x, y, from, srcRect ? *srcRect : whole, {0, 0, FWidth, FHeight}, useKey);
     return DD_OK;
 }
 
@@ -237,8 +322,11 @@ HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFA
     clip = Intersect(clip, target);
     source_rect.right = std::min(source_rect.right, source_rect.left + target.right - target.left);
     source_rect.bottom = std::min(source_rect.bottom, source_rect.top + target.bottom - target.top);
-    CopyFrom(target.left, target.top, from, source_rect, clip, (flags & DDBLT_KEYSRC) != 0);
-    Show();
+    const bool useKey = (flags & DDBLT_KEYSRC) != 0;
+    if (Presenter)
+        ShowFrom(target.left, target.top, from, source_rect, clip, useKey);
+    else
+        CopyFrom(target.left, target.top, from, source_rect, clip, useKey);
     return DD_OK;
 }
 
@@ -258,12 +346,13 @@ HRESULT IDirectDrawSurface7::SetClipper(const LPDIRECTDRAWCLIPPER& clipper) {
 // The pixels are kept in plain memory and are never lost: showing them again is enough.
 HRESULT IDirectDrawSurface7::Restore() {
     ++FVersion;
-    Show();
+    if (Presenter) Presenter->Invalidate();
+    Show({});
     return DD_OK;
 }
 
-void IDirectDrawSurface7::Show() {
-    if (Presenter) Presenter->Present(FPixels.data(), FPitch);
+void IDirectDrawSurface7::Show(const std::vector<TDDRect>& changed) {
+    if (Presenter) Presenter->Present(FPixels.data(), FPitch, changed);
 }
 
 HRESULT IDirectDrawClipper::SetHWnd(uint32_t, HWND wnd) {

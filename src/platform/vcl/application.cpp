@@ -18,7 +18,13 @@ bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam) {
     return SDL_PushEvent(&Event) == 1;
 }
 
-TApplication::TApplication() { FEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+TApplication::TApplication() {
+    // Window surfaces stay plain memory sent to the window system: a texture SDL draws them
+    // with would cost a whole software redraw per update where there is no GPU. SDL decides
+    // this once, at the first window surface of the program.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    FEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
 
 TApplication::~TApplication() {
     if (FEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -105,12 +111,14 @@ void TApplication::Pass(int WaitMs) {
     ProcessMessages();
     if (FTerminated) return;
     bool Done = true;
+    FWakeAfterMs = -1;
     try {
         Fire(OnIdle, this, Done);
     } catch (...) {
         HandleException(this);
     }
     if (!Done || FTerminated) return;
+    if (OnIdle && FWakeAfterMs >= 0) WaitMs = FWakeAfterMs;
     SDL_Event Event;
     const int Got = WaitMs < 0 ? SDL_WaitEvent(&Event) : SDL_WaitEventTimeout(&Event, WaitMs);
     if (Got) Dispatch(Event);

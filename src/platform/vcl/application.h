@@ -25,7 +25,8 @@ bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
 
 // The application object and its message loop. Each pass takes every waiting event to the
 // main form (posted messages through OnMessage first), then runs the idle handler; while
-// none is installed, or it leaves Done set, the loop sleeps until the next event comes.
+// none is installed, or it leaves Done set, the loop sleeps until the next event comes, or
+// until the time the idle handler gave with WakeAfter.
 // An exception out of any handler goes to OnException, and the loop goes on. The
 // application holds the program's one start of SDL's video, and SIGINT and SIGTERM reach
 // the loop as SDL's quit event, which closes the main form as its close box does.
@@ -61,6 +62,9 @@ public:
     void HandleException(TObject* Sender);
     // False between losing and regaining the focus.
     bool Active() const { return FActive; }
+    // Called from the idle handler: the wait after it ends after Ms at the latest, even in a
+    // pass that would not wait or would wait longer.
+    void WakeAfter(int Ms) { FWakeAfterMs = Ms; }
     // The main window could not be opened: the program ends with a failure.
     bool StartFailed() const { return FStartFailed; }
 
@@ -78,4 +82,5 @@ private:
     bool FStartFailed = false;
     bool FTerminated = false;
     bool FActive = false;
+    int FWakeAfterMs = -1;
 };

@@ -1,0 +1,147 @@
+#include "platform/ddraw/pixel_rows.h"
+
+#include <cstring>
+
+int32_t BytesOfRowFormat(TRowFormat format) {
+    switch (format) {
+        case TRowFormat::Rgb565:
+            return 2;
+        case TRowFormat::Bgr24:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+TRowFormat RowFormatOfDepth(int32_t bits) {
+    return bits == 16 ? TRowFormat::Rgb565 : bits == 24 ? TRowFormat::Bgr24 : TRowFormat::Bgrx32;
+}
+
+namespace {
+
+// Every pixel goes through red, green and blue of 8 bits each: 24 variants stay 6 loops.
+struct TRgb {
+    uint32_t R, G, B;
+};
+
+inline TRgb Read(const uint8_t* p, TRowFormat format) {
+    switch (format) {
+        case TRowFormat::Rgb565: {
+            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+            const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+            return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
+        }
+        case TRowFormat::Rgbx32:
+            return {p[0], p[1], p[2]};
+        default:  // B, G, R first
+            return {p[2], p[1], p[0]};
+    }
+}
+
+inline void Write(uint8_t* p, TRowFormat format, TRgb c) {
+    switch (format) {
+        case TRowFormat::Rgb565: {
+            const uint32_t v = (c.R >> 3) << 11 | (c.G >> 2) << 5 | c.B >> 3;
+            p[0] = uint8_t(v);
+            p[1] = uint8_t(v >> 8);
+            break;
+        }
+        case TRowFormat::Bgr24:
+            p[0] = uint8_t(c.B);
+            p[1] = uint8_t(c.G);
+            p[2] = uint8_t(c.R);
+            break;
+        case TRowFormat::Bgrx32: {
+            const uint32_t v = c.B | c.G << 8 | c.R << 16 | 0xFF000000u;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        case TRowFormat::Rgbx32: {
+            const uint32_t v = c.R | c.G << 8 | c.B << 16 | 0xFF000000u;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+    }
+}
+
+// One loop per pair of formats, each with constant strides, so that it vectorises.
+template <TRowFormat From, TRowFormat To>
+void ConvertLoop(const uint8_t* from, uint8_t* to, int32_t count) {
+    constexpr int32_t In = From == TRowFormat::Rgb565 ? 2 : From == TRowFormat::Bgr24 ? 3 : 4;
+    constexpr int32_t Out = To == TRowFormat::Rgb565 ? 2 : To == TRowFormat::Bgr24 ? 3 : 4;
+    for (int32_t i = 0; i < count; ++i) Write(to + i * Out, To, Read(from + i * In, From));
+}
+
+template <TRowFormat From>
+void ConvertFrom(const uint8_t* from, uint8_t* to, TRowFormat toFormat, int32_t count) {
+    switch (toFormat) {
+        case TRowFormat::Rgb565:
+            return ConvertLoop<From, TRowFormat::Rgb565>(from, to, count);
+        case TRowFormat::Bgr24:
+            return ConvertLoop<From, TRowFormat::Bgr24>(from, to, count);
+        case TRowFormat::Bgrx32:
+            return ConvertLoop<From, TRowFormat::Bgrx32>(from, to, count);
+        case TRowFormat::Rgbx32:
+            return ConvertLoop<From, TRowFormat::Rgbx32>(from, to, count);
+    }
+}
+
+template <typename T>
+void GatherLoop(const uint8_t* from, int32_t base, uint8_t* to, const int32_t* sourceOf,
+                int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        T pixel;
+        std::memcpy(&pixel, from + size_t(sourceOf[i] - base) * sizeof(T), sizeof(T));
+        std::memcpy(to + size_t(i) * sizeof(T), &pixel, sizeof(T));
+    }
+}
+
+}  // namespace
+
+void ConvertRow(const uint8_t* from, TRowFormat fromFormat, uint8_t* to, TRowFormat toFormat,
+                int32_t count) {
+    if (count <= 0) return;
+    if (fromFormat == toFormat) {
+        std::memcpy(to, from, size_t(count) * size_t(BytesOfRowFormat(toFormat)));
+        return;
+    }
+    switch (fromFormat) {
+        case TRowFormat::Rgb565:
+            return ConvertFrom<TRowFormat::Rgb565>(from, to, toFormat, count);
+        case TRowFormat::Bgr24:
+            return ConvertFrom<TRowFormat::Bgr24>(from, to, toFormat, count);
+        case TRowFormat::Bgrx32:
+            return ConvertFrom<TRowFormat::Bgrx32>(from, to, toFormat, count);
+        case TRowFormat::Rgbx32:
+            return ConvertFrom<TRowFormat::Rgbx32>(from, to, toFormat, count);
+    }
+}
+
+void TScaleMap::Make(int32_t sourceLength, int32_t targetLength) {
+    SourceOf.assign(size_t(targetLength), 0);
+    FirstTargetOf.assign(size_t(sourceLength) + 1, targetLength);
+    for (int32_t t = targetLength - 1; t >= 0; --t) {
+        const int32_t s =
+            int32_t((int64_t(2 * t + 1) * sourceLength) / (2 * int64_t(targetLength)));
+        SourceOf[size_t(t)] = s;
+        FirstTargetOf[size_t(s)] = t;
+    }
+    // A source pixel no target samples starts where the next one does.
+    for (int32_t s = sourceLength - 1; s >= 0; --s)
+        if (FirstTargetOf[size_t(s)] > FirstTargetOf[size_t(s) + 1])
+            FirstTargetOf[size_t(s)] = FirstTargetOf[size_t(s) + 1];
+}
+
+void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
+              int32_t count, int32_t bytes) {
+    switch (bytes) {
+        case 2:
+            return GatherLoop<uint16_t>(from, sourceBase, to, sourceOf, count);
+        case 4:
+            return GatherLoop<uint32_t>(from, sourceBase, to, sourceOf, count);
+        default:
+            for (int32_t i = 0; i < count; ++i)
+                std::memcpy(to + size_t(i) * size_t(bytes),
+                            from + size_t(sourceOf[i] - sourceBase) * size_t(bytes), size_t(bytes));
+    }
+}

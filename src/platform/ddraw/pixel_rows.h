@@ -1,0 +1,36 @@
+#pragma once
+
+// Rows of pixels from the frame's format to the window's, and nearest-pixel scaling, in
+// loops the compiler can vectorise; no SDL here.
+
+#include <cstdint>
+#include <vector>
+
+// Byte orders as stored in memory.
+enum class TRowFormat : uint8_t {
+    Rgb565,  // 16 bits, red in the top 5
+    Bgr24,   // bytes B, G, R
+    Bgrx32,  // bytes B, G, R, X
+    Rgbx32,  // bytes R, G, B, X
+};
+
+int32_t BytesOfRowFormat(TRowFormat format);
+// The frame's format at 16, 24 or 32 bits.
+TRowFormat RowFormatOfDepth(int32_t bits);
+
+// Count pixels from one format to another; the same format is a plain copy.
+void ConvertRow(const uint8_t* from, TRowFormat fromFormat, uint8_t* to, TRowFormat toFormat,
+                int32_t count);
+
+// Where each target pixel of a line of targetLength takes its source pixel from, sampling a
+// source of sourceLength at the target pixels' centres; and back, the first target pixel of
+// every source pixel (sourceLength + 1 entries, the last one targetLength).
+struct TScaleMap {
+    std::vector<int32_t> SourceOf;
+    std::vector<int32_t> FirstTargetOf;
+    void Make(int32_t sourceLength, int32_t targetLength);
+};
+
+// to[i] = from[sourceOf[i] - sourceBase] for count pixels of the given size.
+void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
+              int32_t count, int32_t bytes);

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ddraw/pixel_rows.h"
+
+TEST(PixelRows, ConvertsBetweenEveryFormatPair) {
+    using F = TRowFormat;
+    struct Case {
+        F From;
+        std::vector<uint8_t> In;
+        F To;
+        std::vector<uint8_t> Out;
+    };
+    const Case cases[] = {
+        {F::Rgb565, {0x00, 0xF8}, F::Bgrx32, {0x00, 0x00, 0xFF, 0xFF}},
+        {F::Rgb565, {0xE0, 0x07}, F::Bgr24, {0x00, 0xFF, 0x00}},
+        {F::Rgb565, {0x10, 0x84}, F::Rgbx32, {0x84, 0x82, 0x84, 0xFF}},  // the low bits repeat
+        {F::Bgr24, {0xFF, 0x00, 0x00}, F::Rgb565, {0x1F, 0x00}},
+        {F::Bgr24, {0x10, 0x20, 0x30}, F::Bgrx32, {0x10, 0x20, 0x30, 0xFF}},
+        {F::Bgrx32, {0x10, 0x20, 0x30, 0x00}, F::Rgbx32, {0x30, 0x20, 0x10, 0xFF}},
+        {F::Bgrx32, {0x10, 0x20, 0x30, 0x00}, F::Bgr24, {0x10, 0x20, 0x30}},
+        {F::Rgbx32, {0xFF, 0x04, 0x07, 0x00}, F::Rgb565, {0x20, 0xF8}},  // low bits drop
+        {F::Bgrx32, {0x10, 0x20, 0x30, 0x00}, F::Bgrx32, {0x10, 0x20, 0x30, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.From) * 10 + int(c.To));
+        // Three pixels, the middle one the case's: neighbours are neither read nor written.
+        const int32_t in = BytesOfRowFormat(c.From), out = BytesOfRowFormat(c.To);
+        std::vector<uint8_t> from(size_t(3 * in), 0x5A), to(size_t(3 * out) + 1, 0xA5);
+        std::copy(c.In.begin(), c.In.end(), from.begin() + in);
+        ConvertRow(from.data() + in, c.From, to.data() + out, c.To, 1);
+        EXPECT_EQ(std::vector<uint8_t>(to.begin() + out, to.begin() + 2 * out), c.Out);
+        EXPECT_EQ(to[0], 0xA5);
+        EXPECT_EQ(to[size_t(2 * out)], 0xA5);
+    }
+}
+
+TEST(PixelRows, EverySixteenBitColourSurvivesTheWayThroughThirtyTwo) {
+    std::vector<uint8_t> all(65536 * 2), wide(65536 * 4), back(65536 * 2);
+    for (uint32_t v = 0; v < 65536; ++v) {
+        all[v * 2] = uint8_t(v);
+        all[v * 2 + 1] = uint8_t(v >> 8);
+    }
+    ConvertRow(all.data(), TRowFormat::Rgb565, wide.data(), TRowFormat::Bgrx32, 65536);
+    ConvertRow(wide.data(), TRowFormat::Bgrx32, back.data(), TRowFormat::Rgb565, 65536);
+    EXPECT_EQ(back, all);
+}
+
+// Up, one to one and down: every target samples a source in order, and the way back names
+// the first target at or after each source.
+TEST(PixelRows, ScaleMapsRunBothWays) {
+    const std::pair<int32_t, int32_t> sizes[] = {{800, 1024}, {600, 768},  {800, 800},
+                                                 {800, 640},  {600, 1080}, {3, 1}};
+    for (auto [source, target] : sizes) {
+        SCOPED_TRACE(std::to_string(source) + " to " + std::to_string(target));
+        TScaleMap map;
+        map.Make(source, target);
+        ASSERT_EQ(map.SourceOf.size(), size_t(target));
+        ASSERT_EQ(map.FirstTargetOf.size(), size_t(source) + 1);
+        EXPECT_EQ(map.FirstTargetOf[size_t(source)], target);
+        for (int32_t t = 0; t < target; ++t) {
+            ASSERT_GE(map.SourceOf[size_t(t)], 0);
+            ASSERT_LT(map.SourceOf[size_t(t)], source);
+            if (t > 0) {
+                ASSERT_GE(map.SourceOf[size_t(t)], map.SourceOf[size_t(t) - 1]);
+            }
+        }
+        if (source == target) {
+            for (int32_t t = 0; t < target; ++t) EXPECT_EQ(map.SourceOf[size_t(t)], t);
+        }
+        for (int32_t s = 0; s < source; ++s) {
+            int32_t first = 0;
+            while (first < target && map.SourceOf[size_t(first)] < s) ++first;
+            EXPECT_EQ(map.FirstTargetOf[size_t(s)], first) << s;
+        }
+    }
+    // Scaling a row takes the mapped pixels, counted from the row's first source pixel.
+    TScaleMap map;
+    map.Make(4, 8);
+    const uint32_t row[] = {10, 20, 30, 40};
+    uint32_t out[6] = {};
+    ScaleRow(reinterpret_cast<const uint8_t*>(row + 1), 1, reinterpret_cast<uint8_t*>(out),
+             &map.SourceOf[2], 6, 4);
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 6), (std::vector<uint32_t>{20, 20, 30, 30, 40, 40}));
+}
