@@ -133,4 +133,18 @@ void BM_StartLevel(benchmark::State& State) {
 }
 BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
 
+// The rank thresholds alone, with the search for the best board, on the largest level.
+void BM_RankThresholds(benchmark::State& State) {
+    ShippedLevel Shipped;
+    Shipped.Form.Rnd = TRandom(1);
+    Shipped.Form.LoadLevelFile(Shipped.Form.Game.Cards[size_t(Shipped.Level)].FileName);
+    Shipped.Form.Fishkas.clear();
+    Shipped.Form.GenerateSolution();
+    for (auto _ : State) {
+        Shipped.Form.MeasureRankThresholds();
+        benchmark::DoNotOptimize(Shipped.Form.Level.Rangs.data());
+    }
+}
+BENCHMARK(BM_RankThresholds)->Unit(benchmark::kMillisecond);
+
 }  // namespace

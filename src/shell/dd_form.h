@@ -231,6 +231,8 @@ public:
     bool IsLevelFilled() const;
     void ScatterFishkas();
     void MeasureRankThresholds();
+    // The best covering a search from the solution finds in at most NodeBudget placements.
+    TCoveringFound SearchBestCovering(int64_t NodeBudget) const;
     // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
     void PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);

@@ -1,7 +1,10 @@
 // Every level started as the game starts it, with fixed seeds: the solution covers the
 // board with pieces that lie on their cells, the rules asked for are drawn, the rank
-// thresholds rise and the scatter finds room for every piece.
+// thresholds rise, a covering the game takes reaches rank 4, and the scatter finds room
+// for every piece. Prints, level by level, the share of single cells among the pieces,
+// the multi-cell pieces of a start and how often rank 4 was shown within reach.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "archive/errors.h"
@@ -11,6 +14,17 @@ namespace {
 
 // Faults of one level, each with the seeds that showed it.
 using TFaults = std::map<std::string, std::vector<uint32_t>>;
+
+// Placements the checker's covering search may try on one start: far beyond the level
+// start's own, and still a few tenths of a second on the largest board.
+constexpr int64_t CheckerSearchBudget = 400000;
+
+// What the starts of one level came to.
+struct TLevelFigures {
+    int64_t Pieces = 0, SingleCells = 0;
+    int Starts = 0, Reachable = 0, Exhausted = 0;
+    int BeyondSolution = 0;  // starts whose solution does not reach rank 4 itself
+};
 
 void AddFault(TFaults& Faults, const std::string& What, uint32_t Seed) {
     std::vector<uint32_t>& SeedList = Faults[What];
@@ -108,10 +122,64 @@ void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbour
             Fault("rule " + std::to_string(r + 1) + " comes from a pair that touches wrongly");
 }
 
-void CheckRanks(const TDDForm& F, TFaults& Faults, uint32_t Seed) {
+void CountPieces(const TDDForm& F, TLevelFigures& Figures) {
+    for (const TFishka& P : F.Fishkas) {
+        ++Figures.Pieces;
+        Figures.SingleCells += F.FishkaTypeOf(P.Type).Count == 1;
+    }
+}
+
+// The points of a covering laid through the game's own placement and rules; -1 when the
+// game does not take it. The solution is back on the board afterwards.
+int32_t PointsOfCovering(TDDForm& F, const TFishkaArray& Covering) {
+    const TFishkaArray Solution = F.Fishkas;
+    const TIntegers Owners = F.Level.Owners;
+    F.Fishkas = Covering;
+    F.Level.Owners.assign(Owners.size(), -1);
+    bool Taken = Covering.size() == Solution.size();
+    for (size_t f = 0; f < F.Fishkas.size() && Taken; ++f) Taken = F.PutOnLevelHere(int32_t(f));
+    int32_t Points = -1;
+    if (Taken && F.IsLevelFilled()) {
+        F.Level.Bonuses.clear();
+        F.CheckBonusRules();
+        Points = F.Level.FragPoints + F.Level.BonusPoints;
+    }
+    F.Level.Bonuses.clear();
+    for (TBonusRule& R : F.Level.Rules) R.Count = 0;
+    F.SurfEngine.Effects.clear();
+    F.Fishkas = Solution;
+    F.Level.Owners = Owners;
+    return Points;
+}
+
+void CheckRanks(TDDForm& F, TFaults& Faults, uint32_t Seed, TLevelFigures& Figures) {
     const auto& R = F.Level.Rangs;
     if (!(R[0] < R[1] && R[1] < R[2] && R[2] < R[3]))
         AddFault(Faults, "rank thresholds do not rise", Seed);
+    const TCoveringFound Found = F.SearchBestCovering(CheckerSearchBudget);
+    ++Figures.Starts;
+    Figures.Exhausted += Found.Exhausted;
+    if (Found.Points < 0) {
+        AddFault(Faults, "the covering search found no covering", Seed);
+        return;
+    }
+    const int32_t Points = PointsOfCovering(F, Found.Pieces);
+    if (Points != Found.Points)
+        AddFault(Faults, "the covering search counts its best board otherwise than the game", Seed);
+    Figures.BeyondSolution += R[3] > PointsOfCovering(F, F.Fishkas);
+    if (R[3] <= Points)
+        ++Figures.Reachable;
+    else
+        AddFault(Faults, "rank 4 is above the best covering found", Seed);
+}
+
+void PrintFigures(const std::string& Name, const TLevelFigures& L) {
+    std::printf(
+        "%-12s single cells %5.1f%%, multi-cell pieces %5.1f, rank 4 reached %d/%d "
+        "(search complete %d, beyond the solution %d)\n",
+        Name.c_str(), L.Pieces ? 100.0 * double(L.SingleCells) / double(L.Pieces) : 0.0,
+        L.Starts ? double(L.Pieces - L.SingleCells) / L.Starts : 0.0, L.Reachable, L.Starts,
+        L.Exhausted, L.BeyondSolution);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
@@ -132,7 +200,8 @@ void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
     }
 }
 
-void CheckLevel(TChecker& C, const std::string& File, const std::string& PreviewDir) {
+void CheckLevel(TChecker& C, const std::string& File, const std::string& PreviewDir,
+                TLevelFigures& Figures) {
     TDDForm& F = C.Form;
     TFaults Faults;
     std::vector<std::pair<int, int>> Neighbours;
@@ -152,12 +221,13 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
         F.Fishkas.clear();
         F.GenerateSolution();
         CheckSolution(F, Neighbours, Faults, Seed);
+        CountPieces(F, Figures);
         if (Seed == 1 && !PreviewDir.empty())
             DrawGamePreview(
                 C, F.Fishkas,
                 PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
         F.MeasureRankThresholds();
-        CheckRanks(F, Faults, Seed);
+        CheckRanks(F, Faults, Seed, Figures);
         F.Level.Rang = 1;
         F.Level.FragPoints = F.Level.BonusPoints = 0;
         F.ScatterFishkas();
@@ -174,7 +244,21 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
-    for (const TLevelCard& Card : C.Form.Game.Cards)
-        if (C.Form.LevelFolder->IndexOf(Card.FileName) >= 0)
-            CheckLevel(C, Card.FileName, PreviewDir);
+    TLevelFigures All;
+    std::vector<std::string> Files;
+    for (const TLevelCard& Card : C.Form.Game.Cards) Files.push_back(Card.FileName);
+    std::sort(Files.begin(), Files.end());  // in the order the level list makes them
+    for (const std::string& File : Files) {
+        if (C.Form.LevelFolder->IndexOf(File) < 0) continue;
+        TLevelFigures Figures;
+        CheckLevel(C, File, PreviewDir, Figures);
+        PrintFigures(C.Form.Level.Name, Figures);
+        All.Pieces += Figures.Pieces;
+        All.SingleCells += Figures.SingleCells;
+        All.Starts += Figures.Starts;
+        All.Reachable += Figures.Reachable;
+        All.Exhausted += Figures.Exhausted;
+        All.BeyondSolution += Figures.BeyondSolution;
+    }
+    PrintFigures("all levels", All);
 }
