@@ -5,6 +5,7 @@
 // the multi-cell pieces of a start and how often rank 4 was shown within reach.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "archive/errors.h"
@@ -21,7 +22,7 @@ constexpr int64_t CheckerSearchBudget = 400000;
 
 // What the starts of one level came to.
 struct TLevelFigures {
-    int64_t Pieces = 0, SingleCells = 0;
+    int64_t Pieces = 0, SingleCells = 0, Big = 0;  // Big: of 4 cells or more
     int Starts = 0, Reachable = 0, Exhausted = 0;
     int BeyondSolution = 0;  // starts whose solution does not reach rank 4 itself
 };
@@ -126,6 +127,7 @@ void CountPieces(const TDDForm& F, TLevelFigures& Figures) {
     for (const TFishka& P : F.Fishkas) {
         ++Figures.Pieces;
         Figures.SingleCells += F.FishkaTypeOf(P.Type).Count == 1;
+        Figures.Big += F.FishkaTypeOf(P.Type).Count >= 4;
     }
 }
 
@@ -174,11 +176,12 @@ void CheckRanks(TDDForm& F, TFaults& Faults, uint32_t Seed, TLevelFigures& Figur
 }
 
 void PrintFigures(const std::string& Name, const TLevelFigures& L) {
+    const double Starts = L.Starts ? L.Starts : 1;
     std::printf(
-        "%-12s single cells %5.1f%%, multi-cell pieces %5.1f, rank 4 reached %d/%d "
-        "(search complete %d, beyond the solution %d)\n",
+        "%-12s single cells %5.1f%%, multi-cell pieces %5.1f (%4.1f of 4 cells or more), "
+        "rank 4 reached %d/%d (search complete %d, beyond the solution %d)\n",
         Name.c_str(), L.Pieces ? 100.0 * double(L.SingleCells) / double(L.Pieces) : 0.0,
-        L.Starts ? double(L.Pieces - L.SingleCells) / L.Starts : 0.0, L.Reachable, L.Starts,
+        double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts, L.Reachable, L.Starts,
         L.Exhausted, L.BeyondSolution);
 }
 
@@ -242,8 +245,38 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 
 }  // namespace
 
+// The puzzle deepens along the map: few single cells over all levels, and no card beyond
+// the first row with fewer multi-cell pieces than a grid neighbour nearer the start card.
+void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
+                const TLevelFigures& All) {
+    if (All.Pieces > 0 && 4 * All.SingleCells > All.Pieces)
+        C.Report.Fail(C.ArchiveName, "more than a quarter of all pieces are single cells");
+    const TGame& G = C.Form.Game;
+    const int W = G.MapWidth, N = int(G.Cards.size());
+    if (W == 0 || G.Accessible.empty()) return;
+    const int Start = G.Accessible.front();
+    auto Distance = [&](int i) {
+        return std::abs(i % W - Start % W) + std::abs(i / W - Start / W);
+    };
+    auto Multi = [&](int i) {
+        const auto It = ByFile.find(G.Cards[size_t(i)].FileName);
+        if (It == ByFile.end() || It->second.Starts == 0) return -1.0;
+        return double(It->second.Pieces - It->second.SingleCells) / It->second.Starts;
+    };
+    for (int i = W; i < N; ++i)
+        for (int j : {i - W, i % W > 0 ? i - 1 : -1, i % W + 1 < W ? i + 1 : -1, i + W}) {
+            if (j < 0 || j >= N || Distance(j) >= Distance(i) || Multi(i) < 0 || Multi(j) < 0)
+                continue;
+            if (Multi(i) < Multi(j))
+                C.Report.Fail(G.Cards[size_t(i)].FileName,
+                              "fewer multi-cell pieces than " + G.Cards[size_t(j)].FileName +
+                                  ", a neighbour nearer the start card");
+        }
+}
+
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
+    std::map<std::string, TLevelFigures> ByFile;
     TLevelFigures All;
     std::vector<std::string> Files;
     for (const TLevelCard& Card : C.Form.Game.Cards) Files.push_back(Card.FileName);
@@ -253,12 +286,15 @@ void CheckLevels(TChecker& C, const std::string& PreviewDir) {
         TLevelFigures Figures;
         CheckLevel(C, File, PreviewDir, Figures);
         PrintFigures(C.Form.Level.Name, Figures);
+        ByFile[File] = Figures;
         All.Pieces += Figures.Pieces;
         All.SingleCells += Figures.SingleCells;
+        All.Big += Figures.Big;
         All.Starts += Figures.Starts;
         All.Reachable += Figures.Reachable;
         All.Exhausted += Figures.Exhausted;
         All.BeyondSolution += Figures.BeyondSolution;
     }
     PrintFigures("all levels", All);
+    CheckDepth(C, ByFile, All);
 }
