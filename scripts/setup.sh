@@ -3,7 +3,7 @@
 
 QUILLORA_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libpng-dev
 libjpeg-dev zlib1g-dev libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
-libpixman-1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libx11-dev xvfb xdotool imagemagick"
+libpixman-1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libx11-dev xvfb xdotool imagemagick strace"
 
 quillora_install_packages() {
     local missing=()

@@ -7,6 +7,7 @@
 
 #include "archive/errors.h"
 #include "archive/helpers.h"
+#include "platform/winapi/atomic_file.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ TDirEntry ParseEntry(const uint8_t* p) {
     e.Size = GetI32(p + SizeOffset);
     e.Tag = GetU16(p + TagOffset);
     return e;
-}
-
-void WriteBytes(std::FILE* f, const void* data, size_t n) {
-    if (n > 0 && std::fwrite(data, 1, n, f) != n) throw EInOutError(WriteErrorCode);
 }
 
 }  // namespace
@@ -192,12 +189,16 @@ void TFileFolder::Save() {
         PutU16(p + TagOffset, e.Tag);
     }
 
-    FilePtr file(std::fopen(FFileName.c_str(), "wb"));
-    if (!file) throw EInOutError(OpenErrorCode(errno));
-    WriteBytes(file.get(), head.data(), head.size());
-    for (const TMemFile& m : FMemFiles)
-        WriteBytes(file.get(), m.Stream->Memory(), static_cast<size_t>(m.Stream->Size()));
-    if (std::fclose(file.release()) != 0) throw EInOutError(WriteErrorCode);
+    try {
+        TAtomicFile file(FFileName);
+        file.Write(head.data(), head.size());
+        for (const TMemFile& m : FMemFiles)
+            file.Write(m.Stream->Memory(), static_cast<size_t>(m.Stream->Size()));
+        file.Commit();
+    } catch (const EFileReplace& e) {
+        throw EInOutError(e.Stage == EFileReplace::Create ? OpenErrorCode(e.ErrorCode)
+                                                          : WriteErrorCode);
+    }
 }
 
 TMemoryStream& TFileFolder::Member(const std::string& Name) {

@@ -62,7 +62,8 @@ public:
     // Appends a copy of the whole of Source; the name is cut to MaxMemberName characters.
     void AddFile(const std::string& Name, uint16_t Tag, const TMemoryStream& Source);
     void RecalcOffsets();
-    // Writes the whole archive to FileName, reading members still on disk first.
+    // Writes the whole archive to FileName, reading members still on disk first. The file is
+    // replaced in one step: a failed or cut-short save leaves the old file or none.
     void Save();
 
     // The readers' way in: loads the member unless it lives in memory, and returns its

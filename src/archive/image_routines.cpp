@@ -32,6 +32,24 @@ bool Convert(TMemoryStream& Output, F Step) {
     }
 }
 
+// The alpha rows as a grey PNG; an image without them is opaque.
+std::vector<uint8_t> AlphaAsGrey(const TImageRows& Image, int PngLevel) {
+    const size_t pixels = static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height);
+    if (Image.HasAlpha() && Image.Alpha.size() == pixels)
+        return WritePNGGrey(Image.Width, Image.Height, Image.Alpha, PngLevel);
+    return WritePNGGrey(Image.Width, Image.Height, std::vector<uint8_t>(pixels, 255), PngLevel);
+}
+
+// The grey image comes out as colour with three equal channels; green stands for it.
+void TakeAlpha(TImageRows& Image, const TImageRows& Grey) {
+    if (Grey.Width != Image.Width || Grey.Height != Image.Height)
+        throw Exception("image sizes differ");
+    const size_t pixels = static_cast<size_t>(Image.Width) * static_cast<size_t>(Image.Height);
+    Image.Alpha.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) Image.Alpha[i] = Grey.Bgr[i * 3 + 1];
+    Image.ColorType = 6;
+}
+
 }  // namespace
 
 bool PNGToJPEG(const TMemoryStream& Input, int Quality, TMemoryStream& Output) {
@@ -47,32 +65,44 @@ bool JPEGToPNG(const TMemoryStream& Input, TMemoryStream& Output) {
     });
 }
 
-bool PNGAlphaToPNG(const TMemoryStream& Input, TMemoryStream& Output) {
-    return Convert(Output, [&] {
-        const TImageRows image = ReadPNGStream(Input);
-        const size_t pixels = static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height);
-        if (image.HasAlpha() && image.Alpha.size() == pixels)
-            return WritePNGGrey(image.Width, image.Height, image.Alpha);
-        return WritePNGGrey(image.Width, image.Height, std::vector<uint8_t>(pixels, 255));
-    });
+bool PNGAlphaToPNG(const TMemoryStream& Input, TMemoryStream& Output, int PngLevel) {
+    return Convert(Output, [&] { return AlphaAsGrey(ReadPNGStream(Input), PngLevel); });
 }
 
 bool JoinPNGAlpha(const TMemoryStream& Color, const TMemoryStream& Alpha, TMemoryStream& Output) {
     return Convert(Output, [&] {
         TImageRows image = ReadPNGStream(Color);
-        const TImageRows grey = ReadPNGStream(Alpha);
-        if (grey.Width != image.Width || grey.Height != image.Height)
-            throw Exception("image sizes differ");
-        // The grey image comes out as colour with three equal channels; green stands for it.
-        const size_t pixels = static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height);
-        image.Alpha.resize(pixels);
-        for (size_t i = 0; i < pixels; ++i) image.Alpha[i] = grey.Bgr[i * 3 + 1];
-        image.ColorType = 6;
+        TakeAlpha(image, ReadPNGStream(Alpha));
         return WritePNG(image);
     });
 }
 
-bool SplitPNG(const TMemoryStream& Input, int Quality, TMemoryStream& Jpeg, TMemoryStream& Alpha) {
+bool SplitPNG(const TMemoryStream& Input, int Quality, TMemoryStream& Jpeg, TMemoryStream& Alpha,
+              int PngLevel) {
+    Jpeg.Clear();
     Alpha.Clear();
-    return PNGToJPEG(Input, Quality, Jpeg) && PNGAlphaToPNG(Input, Alpha);
+    TImageRows image;
+    try {
+        image = ReadPNGStream(Input);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return Convert(Jpeg, [&] { return WriteJPEG(image, Quality); }) &&
+           Convert(Alpha, [&] { return AlphaAsGrey(image, PngLevel); });
+}
+
+TJoinResult JoinJPEGAlpha(const TMemoryStream& Jpeg, const TMemoryStream& Alpha,
+                          TMemoryStream& Output, int PngLevel) {
+    Output.Clear();
+    TImageRows image;
+    try {
+        image = ReadJPEG(Jpeg.Memory(), static_cast<size_t>(Jpeg.Size()));
+    } catch (const std::exception&) {
+        return TJoinResult::BadColor;
+    }
+    const bool joined = Convert(Output, [&] {
+        TakeAlpha(image, ReadPNGStream(Alpha));
+        return WritePNG(image, PngLevel);
+    });
+    return joined ? TJoinResult::Joined : TJoinResult::BadAlpha;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/file_folder.h"
+#include "platform/image/png_image.h"
 #include "platform/vcl/string_list.h"
 
 // Called once per source member with the archive's path and how far the conversion is.
@@ -24,13 +25,13 @@ public:
     // Runs every job line: Source="path" Dest="path". A job whose destination exists is done.
     void Execute();
     // Converts one archive file into a new one; nothing happens when Source does not exist.
-    // The copy is built beside Dest and renamed into place once written, so a conversion cut
-    // short never leaves a Dest behind.
+    // Dest appears only once it is whole, so a conversion cut short never leaves a Dest.
     void MorphFile(const std::string& Source, const std::string& Dest);
     // Converts the members of Source into Dest, in Source's order.
     void MorphFolder(TFileFolder& Source, TFileFolder& Dest);
 
     int Quality;
+    int PngLevel = PngFastCompression;  // zlib's level for the PNGs it writes
     TStringList Jobs;
     TMorphProgress Progress;
 };

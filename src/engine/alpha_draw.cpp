@@ -10,9 +10,10 @@ namespace {
 // A surface locked for one drawing operation; unlocked when it goes out of scope.
 class TLocked {
 public:
-    explicit TLocked(const LPDIRECTDRAWSURFACE7& Surface) : FSurface(Surface) {
+    explicit TLocked(const LPDIRECTDRAWSURFACE7& Surface, uint32_t Flags = 0) : FSurface(Surface) {
         DDSURFACEDESC2 desc;
-        if (FSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface)
+        if (FSurface->Lock(nullptr, &desc, DDLOCK_WAIT | Flags, nullptr) != DD_OK ||
+            !desc.lpSurface)
             return;
         Pixels = static_cast<uint8_t*>(desc.lpSurface);
         Pitch = desc.lPitch;
@@ -90,13 +91,26 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
 void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstName, int32_t X,
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
+    if (FRecording) {
+        TLayerCall call;
+        call.Kind = TLayerCall::Alpha;
+        call.Source = SrcName;
+        call.X = X;
+        call.Y = Y;
+        call.Opacity = Opacity;
+        call.HasRect = SrcRect != nullptr;
+        if (SrcRect) call.Rect = *SrcRect;
+        call.TintColor = TintColor;
+        call.TintWeight = TintWeight;
+        if (KeptForLayer(std::move(call), DstName)) return;
+    }
     const TSurface* src = Find(SrcName);
     if (!src || src->AlphaWidth == -1) return;
     const TSurface* dst = Find(DstName);
     if (!dst) return;
     DDPIXELFORMAT format;
     src->Surface->GetPixelFormat(&format);
-    const TLocked s(src->Surface);
+    const TLocked s(src->Surface, DDLOCK_READONLY);
     const TLocked d(dst->Surface);
     const TRect rect = SrcRect ? *SrcRect : TRect{0, 0, s.Width - 1, s.Height - 1};
     const TBlendParams p =
@@ -107,6 +121,18 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
 void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
+    if (FRecording) {
+        TLayerCall call;
+        call.Kind = TLayerCall::Glyphs;
+        call.Source = FontName;
+        call.Text = Text;
+        call.X = X;
+        call.Y = Y;
+        call.Opacity = Opacity;
+        call.TintColor = TintColor;
+        call.TintWeight = TintWeight;
+        if (KeptForLayer(std::move(call), DstName)) return;
+    }
     const TSurface* glyphs = Find(FontName);
     if (!glyphs || glyphs->AlphaWidth == -1) return;
     const TSurface* dst = Find(DstName);
@@ -117,7 +143,7 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
     if (!font) return;
     DDPIXELFORMAT format;
     glyphs->Surface->GetPixelFormat(&format);
-    const TLocked s(glyphs->Surface);
+    const TLocked s(glyphs->Surface, DDLOCK_READONLY);
     const TLocked d(dst->Surface);
     const TBlendParams p =
         TextParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));

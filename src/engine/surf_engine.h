@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,28 @@ struct TSurfFont {
     std::string Name;
     TIntegers Bounds;
     int32_t Height = 0;
+};
+
+// One drawing call kept for a cached layer, with everything its result depends on, so that
+// equal lists of calls draw equal pictures.
+struct TLayerCall {
+    enum TKind : uint8_t { Copy, Alpha, Glyphs } Kind = Copy;
+    std::string Source;  // the surface's name, or the font's
+    std::string Text;
+    std::weak_ptr<IDirectDrawSurface7> Pixels;  // equal only to the very same surface
+    uint64_t Version = 0;
+    const uint8_t* Mask = nullptr;
+    size_t MaskSize = 0;
+    const int32_t* Bounds = nullptr;
+    int32_t X = 0, Y = 0;
+    uint8_t Opacity = 255;
+    bool HasRect = false;
+    TRect Rect{};
+    uint32_t TintColor = 0;
+    uint8_t TintWeight = 0;
+    uint32_t Flags = 0;
+
+    bool operator==(const TLayerCall& Other) const;
 };
 
 // ---- Effects ----
@@ -152,6 +175,15 @@ public:
     // Appends the fonts of the member ListName of the game archive.
     void LoadFonts(const std::string& ListName);
 
+    // ---- Cached layer ----
+    // Between the two, calls that draw onto Target are kept instead of drawn. At the end they
+    // are drawn, unless they equal last time's calls on the same surfaces: then the picture
+    // they made then is copied back, which is the same picture. A layer is cached only when
+    // its first call covers the whole target with an opaque copy.
+    void BeginLayer(const std::string& Target);
+    void EndLayer();
+    bool LayerCacheEnabled = true;  // off, every layer is drawn call by call
+
     // ---- Loading screen ----
     void InitProgress(int32_t Max);
     void DrawProgress();
@@ -179,19 +211,18 @@ public:
     void SetEffectFrames(int32_t Index, uint8_t FramesNumber, int32_t TimeFrameChange);
     void SetEffectPulse(int32_t Index, int32_t Period, double Low, double High, uint32_t Color);
     void SetEffectModes(int32_t Index, uint8_t TransChange, uint8_t MoveType);
-    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX,
-                            double GravityY);
+    void SetEffectBallistic(int32_t Index, double DX, double DY, double GravityX, double GravityY);
     // Count effects evenly spaced on one ellipse, each with the same opacity wave.
     void AddRingClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                        int32_t X, int32_t Y, int32_t A, int32_t B, int32_t Direction,
                        double RotateAngle, int32_t TimeToLive, int32_t Period, int32_t Frames,
-                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh,
-                       int32_t WavePeriod, uint8_t Follow);
+                       int32_t TicksPerFrame, uint8_t WaveLow, uint8_t WaveHigh, int32_t WavePeriod,
+                       uint8_t Follow);
     // A fan of Count sparks thrown around the vector's direction, falling.
     void AddSparkClones(const std::string& SurfName, const std::string& Name, int32_t Count,
                         int32_t VecX, int32_t VecY, double Spread, int32_t X, int32_t Y,
-                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin,
-                        uint8_t TransEnd, int32_t Ramp, uint8_t Follow);
+                        int32_t Frames, int32_t TicksPerFrame, uint8_t TransBegin, uint8_t TransEnd,
+                        int32_t Ramp, uint8_t Follow);
     // One game tick of every effect; the dead are removed and linked pieces flagged.
     void UpdateEffects();
     // Every visible effect onto "MemorySurface".
@@ -206,6 +237,16 @@ public:
 
 private:
     void FlagPiece(int32_t Fishka, uint8_t Flag);
+    // True when the call was kept for the layer rather than to be drawn now.
+    bool KeptForLayer(TLayerCall Call, const std::string& DstName);
+    void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
+    bool LayerCoversTarget(const TSurface& Target) const;
+
+    bool FRecording = false;
+    std::string FLayerTarget;
+    std::vector<TLayerCall> FLayerCalls, FCachedCalls;
+    LPDIRECTDRAWSURFACE7 FLayerPicture;
+    std::weak_ptr<IDirectDrawSurface7> FCachedTarget;
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;

@@ -10,6 +10,7 @@
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/registry.h"
 #include "shell/dd_form.h"
+#include "shell/log.h"
 
 namespace {
 
@@ -206,11 +207,19 @@ void TDDForm::LoadReg() {
 
 void TDDForm::SaveLangReg() const {
     TRegKey key;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, LangRegKey, key) != ERROR_SUCCESS) return;
-    const std::string code = LangCode.substr(0, 3);
-    RegSetValueEx(key, LangRegValue, REG_SZ, reinterpret_cast<const uint8_t*>(code.c_str()),
-                  uint32_t(code.size() + 1));
-    RegCloseKey(key);
+    LONG result = RegCreateKeyEx(HKEY_CURRENT_USER, LangRegKey, key);
+    if (result == ERROR_SUCCESS) {
+        const std::string code = LangCode.substr(0, 3);
+        result =
+            RegSetValueEx(key, LangRegValue, REG_SZ, reinterpret_cast<const uint8_t*>(code.c_str()),
+                          uint32_t(code.size() + 1));
+        RegCloseKey(key);
+    }
+    // The choice only matters at the next start: the game goes on, and the log says why
+    // the language will be asked again.
+    if (result != ERROR_SUCCESS)
+        AppendLogLine(ProgramFolder, "debug.log", "Cannot write " + RegistryFileName(),
+                      "error=" + std::to_string(result));
 }
 
 void TDDForm::InitLanguages() {

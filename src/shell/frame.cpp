@@ -16,10 +16,15 @@ constexpr uint32_t TotalScoreTint = 213 | (165 << 8) | (109 << 16);
 void TDDForm::RenderFrame() {
     if (!CanCompose()) return;
     const uint8_t State = Game.State;
-    if (State <= 3) SurfEngine.BltSurface("GameStateBackground", Frame, 0, 0, DDBLTFAST_WAIT);
+    // What stays put from frame to frame is one cached layer; the moving things go on top.
+    if (State <= 3) {
+        SurfEngine.BeginLayer(Frame);
+        SurfEngine.BltSurface("GameStateBackground", Frame, 0, 0, DDBLTFAST_WAIT);
+    }
     switch (State) {
         case 0:
             DrawInterface(Frame);
+            SurfEngine.EndLayer();
             if (Interface.WindowStack.empty()) SurfEngine.DrawEffects();
             DrawFPSLine();
             DrawCursor();
@@ -27,6 +32,7 @@ void TDDForm::RenderFrame() {
         case 1:
             DrawInterface(Frame);
             DrawLevelCards(1, Frame);
+            SurfEngine.EndLayer();
             if (Interface.WindowStack.empty()) SurfEngine.DrawEffects();
             DrawCursor();
             DrawFPSLine();
@@ -36,6 +42,7 @@ void TDDForm::RenderFrame() {
             DrawInterface(Frame);
             DrawPieces();
             DrawRulePanel();
+            SurfEngine.EndLayer();
             SurfEngine.DrawEffects();
             DrawFPSLine();
             DrawScores();
@@ -47,6 +54,7 @@ void TDDForm::RenderFrame() {
             DrawPieces();
             DrawRulePanel();
             DrawInterface(Frame);
+            SurfEngine.EndLayer();
             DrawHeldPiece();
             DrawFPSLine();
             DrawScores();

@@ -1,15 +1,28 @@
 // Start and life cycle of the main form: creation, the archives, the first activation, the
 // exception handler and the end.
+#include <filesystem>
+
 #include "archive/png_morf.h"
 #include "platform/vcl/message_box.h"
+#include "platform/winapi/atomic_file.h"
 #include "platform/winapi/desktop.h"
 #include "platform/winapi/files.h"
+#include "platform/winapi/registry.h"
 #include "shell/dd_form.h"
 
 namespace {
 
 constexpr uint32_t BassVersion18 = 1 | (8u << 16);
 constexpr int MorphQuality = 90;
+
+// A write killed before its rename leaves its temporary file; every folder the game writes
+// into is swept once at start, so that they never pile up.
+void RemoveLeftoverWrites(const std::string& ProgramFolder) {
+    RemoveLeftoverTemporaries(ProgramFolder);
+    RemoveLeftoverTemporaries(GamePath(ProgramFolder, "saves"));
+    RemoveLeftoverTemporaries(GamePath(ProgramFolder, "temp"));
+    RemoveLeftoverTemporaries(std::filesystem::path(RegistryFileName()).parent_path().string());
+}
 
 }  // namespace
 
@@ -47,6 +60,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         // A test points the form at a folder of its own before creating it.
         if (ProgramFolder.empty()) ProgramFolder = ProgramFolderPath();
         SurfEngine.ProgramFolder = ProgramFolder;
+        RemoveLeftoverWrites(ProgramFolder);
         LoadReg();
         OpenArchives();
     }

@@ -10,7 +10,7 @@ int main() {
     // A start-up that failed has shown its error and ended the program.
     if (!DDForm->Application.Terminated()) DDForm->Application.Run();
     DDForm->ReleaseDirectDraw();
-    const bool Failed = DDForm->EndedByFailure;
+    const bool Failed = DDForm->EndedByFailure || DDForm->Application.StartFailed();
     DDForm.reset();
     return Failed ? 1 : 0;
 }

@@ -54,4 +54,6 @@ void TSettings::SaveOptions(const std::string& ProgramFolder) const {
         ini.WriteInteger("Options", "WindowModeX", WindowLeft);
         ini.WriteInteger("Options", "WindowModeY", WindowTop);
     }
+    // One replacement for the whole save: a kill never leaves half the keys new.
+    ini.UpdateFile();
 }

@@ -2,12 +2,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "archive/errors.h"
 #include "morf_fixture.h"
+#include "platform/winapi/atomic_file.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -48,7 +51,7 @@ protected:
         morf.Jobs.Add(JobLine(Source, Dest));
         ExpectError([&] { morf.Execute(); }, text);
         EXPECT_FALSE(fs::exists(Dest)) << text;
-        EXPECT_FALSE(fs::exists(Dest + ".part")) << text;
+        EXPECT_THAT(LeftoversBeside(Dest), ::testing::IsEmpty()) << text;
     }
 
     TempFolder Temp;
@@ -101,7 +104,7 @@ TEST_F(PNGMorfTest, JoinsPairsAndCopiesTheRestInOrder) {
     EXPECT_EQ(joined.ColorType, 6);
     EXPECT_EQ(joined.Alpha, Pic.Alpha);
     EXPECT_LE(WorstColour(joined, Pic), 8);
-    EXPECT_FALSE(fs::exists(Dest + ".part"));
+    EXPECT_THAT(LeftoversBeside(Dest), ::testing::IsEmpty());
 }
 
 TEST_F(PNGMorfTest, SplitsPNGAndOnlyThatExactExtension) {
@@ -167,6 +170,12 @@ TEST_F(PNGMorfTest, MissingOrBrokenHalvesRaiseAndWriteNothing) {
     ExpectFailedJob({txt, {"a.PNG", junk}}, "Can not convert file a.PNG!");
     ExpectFailedJob({{"a._JPG", JpegOf(Pic)}, {"a._PNG", GreyOf(Pic)}, {"A.png", junk}},
                     "Cannot add file (dublicate)");
+    // Members are converted side by side, but the first failing one in order is reported.
+    std::vector<TMember> many;
+    for (int i = 0; i < 12; ++i) many.push_back({"p" + std::to_string(i) + ".PNG", PngOf(Pic)});
+    many.push_back({"bad.PNG", junk});
+    many.push_back({"lone._PnG", GreyOf(Pic)});
+    ExpectFailedJob(many, "Can not convert file bad.PNG!");
 }
 
 TEST_F(PNGMorfTest, ProgressOncePerMemberUpTo100) {
@@ -197,7 +206,9 @@ TEST_F(PNGMorfTest, ExecuteRunsJobsInOrderAndSkipsExistingCopies) {
     const std::string deep = Temp.File("one/two/three/copy.zxc");
     const std::string existing = Temp.File("damaged.zxc");
     WriteFile(existing, "damaged");
-    WriteFile(deep + ".part", "left by a crash");  // not ours to keep: overwritten
+    fs::create_directories(fs::path(deep).parent_path());
+    // What an earlier process of the same number left when it was killed.
+    WriteFile(TemporaryNameOf(deep, getpid()), "left by a crash");
 
     TPNGMorf morf(90);
     morf.Jobs.Add(JobLine(Source, existing));
@@ -208,7 +219,7 @@ TEST_F(PNGMorfTest, ExecuteRunsJobsInOrderAndSkipsExistingCopies) {
 
     EXPECT_EQ(ReadFile(existing), "damaged");
     EXPECT_THAT(NamesAndTags(ReadArchive(deep)), ElementsAre(Pair("c.txt", 3)));
-    EXPECT_FALSE(fs::exists(deep + ".part"));
+    EXPECT_THAT(LeftoversBeside(deep), ::testing::IsEmpty());
     EXPECT_FALSE(fs::exists(Temp.File("never.zxc")));
     EXPECT_FALSE(fs::exists(Temp.File("after.zxc")));
 
@@ -236,13 +247,14 @@ TEST_F(PNGMorfTest, MorphFolderWorksOnArchivesInMemory) {
 }
 
 TEST_F(PNGMorfTest, AFailedWriteLeavesNoCopyBehind) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     WriteArchive(Source, {{"c.txt", Bytes(4096, 'x')}});
-    fs::create_directories(fs::path(Dest).parent_path());
-    fs::create_symlink("/dev/full", Dest + ".part");  // every write to the work file fails
     TPNGMorf morf(90);
     morf.Jobs.Add(JobLine(Source, Dest));
-    ExpectError([&] { morf.Execute(); }, "I/O error 101");
+    {
+        const FileSizeLimit Full(1024);  // the disk fills up in the middle of the copy
+        ASSERT_TRUE(Full.Active);
+        ExpectError([&] { morf.Execute(); }, "I/O error 101");
+    }
     EXPECT_FALSE(fs::exists(Dest));
-    EXPECT_FALSE(fs::is_symlink(Dest + ".part"));
+    EXPECT_THAT(LeftoversBeside(Dest), ::testing::IsEmpty());
 }

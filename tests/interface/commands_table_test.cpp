@@ -9,8 +9,7 @@
 // Every button of the shipped interface has its command, and every command a control;
 // the two crown pictures are buttons that only show a picture.
 TEST(CommandTable, CoversTheShippedInterface) {
-    const auto Data = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                      "content/data/game/interface.dat";
+    const auto Data = std::filesystem::path(QUILLORA_CONTENT_DATA) / "game/interface.dat";
     std::ifstream In(Data);
     ASSERT_TRUE(In) << Data;
     std::vector<std::string> Lines;

@@ -240,8 +240,7 @@ TEST(EffectTypes, TravelToAPieceFromTheMouse) {
 
 // The game's own effect types, read from the source tree.
 TEST(EffectTypes, TheShippedFileReadsAndDefinesEveryEventsType) {
-    const auto Path = std::filesystem::path(__FILE__).parent_path() / "../../content/data/game" /
-                      "EffectsType.dat";
+    const auto Path = std::filesystem::path(QUILLORA_CONTENT_DATA) / "game/EffectsType.dat";
     std::ifstream In(Path, std::ios::binary);
     ASSERT_TRUE(In) << Path;
     std::stringstream Text;

@@ -126,34 +126,48 @@ TEST(DDrawSurface, BltFastClipsAtEveryEdgeOfBothSurfaces) {
     }
 }
 
-TEST(DDrawSurface, ColourKeySkipsExactlyTheKey) {
+// Rows wide enough for the whole-vector path and its tail, with a key range, so both sides of
+// each edge of the range are seen in every lane.
+TEST(DDrawSurface, ColourKeySkipsExactlyTheKeyRange) {
     for (int32_t bits : Depths) {
-        SCOPED_TRACE(bits);
-        const uint32_t key = bits == 16 ? 0x0841 : 0x102030;
-        const uint32_t values[] = {key, key - 1, key + 1, 0, key ^ 0x800, key};
-        LPDIRECTDRAWSURFACE7 src = MakeSurface(6, 1, bits);
-        for (int32_t x = 0; x < 6; ++x) PutPixel(*src, x, 0, values[x]);
-        DDCOLORKEY ck;
-        ck.dwColorSpaceLowValue = ck.dwColorSpaceHighValue = key;
-        ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &ck), DD_OK);
-        const uint32_t back = 0x5555;
+        for (const bool range : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bits << (range ? " range" : " single"));
+            const uint32_t low = bits == 16 ? 0x0841 : 0x102030;
+            const uint32_t high = range ? low + 0x21 : low;
+            const uint32_t candidates[] = {low, low - 1, high + 1, 0, low ^ 0x800, high, low + 1,
+                                           bits == 16 ? 0xFFFFu : 0xFFFFFFu,
+                                           // the unused fourth byte takes no part in the key
+                                           bits == 32 ? high | 0xAB000000u : high};
+            const int32_t W = 37;
+            std::vector<uint32_t> values;
+            for (int32_t x = 0; x < W; ++x) values.push_back(candidates[(x * 5 + x / 9) % 9]);
+            LPDIRECTDRAWSURFACE7 src = MakeSurface(W, 1, bits);
+            for (int32_t x = 0; x < W; ++x) PutPixel(*src, x, 0, values[x]);
+            DDCOLORKEY ck;
+            ck.dwColorSpaceLowValue = low;
+            ck.dwColorSpaceHighValue = high;
+            ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &ck), DD_OK);
+            const uint32_t back = 0x5555;
 
-        LPDIRECTDRAWSURFACE7 keyed = MakeSurface(6, 1, bits);
-        LPDIRECTDRAWSURFACE7 plain = MakeSurface(6, 1, bits);
-        LPDIRECTDRAWSURFACE7 general = MakeSurface(6, 1, bits);
-        for (int32_t x = 0; x < 6; ++x) {
-            PutPixel(*keyed, x, 0, back);
-            PutPixel(*plain, x, 0, back);
-            PutPixel(*general, x, 0, back);
-        }
-        keyed->BltFast(0, 0, src, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
-        plain->BltFast(0, 0, src, nullptr, DDBLTFAST_WAIT);
-        general->Blt(nullptr, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
-        for (int32_t x = 0; x < 6; ++x) {
-            const uint32_t want = values[x] == key ? back : values[x];
-            EXPECT_EQ(GetPixel(*keyed, x, 0), want) << x;
-            EXPECT_EQ(GetPixel(*general, x, 0), want) << x;
-            EXPECT_EQ(GetPixel(*plain, x, 0), values[x]) << x;
+            LPDIRECTDRAWSURFACE7 keyed = MakeSurface(W, 1, bits);
+            LPDIRECTDRAWSURFACE7 plain = MakeSurface(W, 1, bits);
+            LPDIRECTDRAWSURFACE7 general = MakeSurface(W, 1, bits);
+            for (int32_t x = 0; x < W; ++x) {
+                PutPixel(*keyed, x, 0, back);
+                PutPixel(*plain, x, 0, back);
+                PutPixel(*general, x, 0, back);
+            }
+            keyed->BltFast(0, 0, src, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+            plain->BltFast(0, 0, src, nullptr, DDBLTFAST_WAIT);
+            general->Blt(nullptr, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+            for (int32_t x = 0; x < W; ++x) {
+                const uint32_t colour = values[x] & (bits == 16 ? 0xFFFFu : 0xFFFFFFu);
+                const bool isKey = colour >= low && colour <= high;
+                const uint32_t want = isKey ? back : values[x];
+                EXPECT_EQ(GetPixel(*keyed, x, 0), want) << x;
+                EXPECT_EQ(GetPixel(*general, x, 0), want) << x;
+                EXPECT_EQ(GetPixel(*plain, x, 0), values[x]) << x;
+            }
         }
     }
 }

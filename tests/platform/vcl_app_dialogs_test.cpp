@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/vcl/application.h"
 #include "platform/vcl/bitmap_font.h"
 #include "platform/vcl/message_box.h"
 #include "platform/vcl/progress_form.h"
@@ -17,6 +18,7 @@ TEST(MessageBox, HeadlessTextGoesToStandardErrorInUtf8) {
 }
 
 TEST(ProgressForm, KeepsItsStateAndPaintsWithoutTheLoop) {
+    const TApplication App;  // the video the window is made in
     TForm2 Form;
     EXPECT_EQ(Form.Caption, "Quillora");
     EXPECT_EQ(Form.Label1.Caption, "Preparing game graphics ...");
@@ -28,6 +30,7 @@ TEST(ProgressForm, KeepsItsStateAndPaintsWithoutTheLoop) {
 
     Form.Show();
     EXPECT_TRUE(Form.Visible());
+    EXPECT_NE(Form.Handle(), nullptr);
     Form.ProgressBar1.SetPosition(25);
     Form.Label2.Caption = "/opt/quillora/game/GameFF.zxc";
     Form.Repaint();

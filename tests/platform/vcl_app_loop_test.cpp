@@ -1,12 +1,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "archive/errors.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/progress_form.h"
+#include "platform/vcl/video.h"
+#include "platform/winapi/desktop.h"
 
 namespace {
 
@@ -187,6 +192,69 @@ TEST(Application, DestroyRunsOnceAndClosesTheWindow) {
     Form.DoDestroy();
     EXPECT_EQ(Destroyed, 1);
     EXPECT_EQ(Form.Handle(), nullptr);
+}
+
+TEST(Application, OneVideoStartServesTheProgressWindowTheDesktopAndTheMainWindow) {
+    int32_t Width = 0, Height = 0;
+    EXPECT_FALSE(VideoRunning());
+    EXPECT_FALSE(GetDesktopSize(Width, Height)) << "no video before the application";
+    {
+        TApplication App;
+        ASSERT_TRUE(VideoRunning());
+        {
+            TForm2 Progress;
+            Progress.Show();
+            EXPECT_NE(Progress.Handle(), nullptr);
+            Progress.Hide();
+        }
+        EXPECT_TRUE(VideoRunning()) << "the progress window took the video with it";
+        EXPECT_TRUE(GetDesktopSize(Width, Height));
+        EXPECT_EQ(Width, 1024);
+        EXPECT_EQ(Height, 768);
+        EXPECT_TRUE(VideoRunning());
+        TForm Form;
+        App.CreateForm(Form);
+        EXPECT_TRUE(App.RunPasses(1, 0));
+        EXPECT_TRUE(Form.Showing());
+        EXPECT_FALSE(App.StartFailed());
+    }
+    EXPECT_FALSE(VideoRunning()) << "the video ends with the application";
+}
+
+TEST(Application, AMainWindowThatCannotOpenFailsTheStartWithTheErrorBox) {
+    const std::string Driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    TApplication App;
+    setenv("SDL_VIDEODRIVER", Driver.c_str(), 1);
+    TForm Form;
+    int Activated = 0;
+    Form.OnActivate = [&](TObject*) { ++Activated; };
+    App.CreateForm(Form);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(App.RunPasses(5, 0));
+    const std::string Box = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Box.rfind("Error: Cannot open the window: ", 0), 0u) << Box;
+    EXPECT_TRUE(App.StartFailed());
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_EQ(Activated, 0);
+    App.Run();  // nothing more: no second box, no loop
+    EXPECT_EQ(Activated, 0);
+}
+
+TEST(Application, SIGINTAndSIGTERMCloseTheMainFormAsItsCloseBoxDoes) {
+    for (const int Signal : {SIGINT, SIGTERM}) {
+        TApplication App;
+        TForm Form;
+        int Asked = 0;
+        Form.OnCloseQuery = [&](TObject*, bool&) { ++Asked; };
+        App.CreateForm(Form);
+        ASSERT_TRUE(App.RunPasses(1, 0));
+        raise(Signal);
+        // Bounded: a signal that never reaches the loop fails here instead of hanging.
+        EXPECT_FALSE(App.RunPasses(100, 10)) << Signal;
+        EXPECT_EQ(Asked, 1) << Signal;
+        EXPECT_FALSE(Form.Visible()) << Signal;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "archive/errors.h"
 #include "platform/vcl/ini_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 TEST(IniFile, ReadsValuesWithDefaults) {
@@ -33,17 +34,19 @@ TEST(IniFile, MissingFileReadsAsEmpty) {
     EXPECT_FALSE(std::filesystem::exists(temp.File("none.cfg")));
 }
 
-TEST(IniFile, EveryWriteReachesTheFile) {
+TEST(IniFile, WritesReachTheFileTogetherOnUpdate) {
     TempFolder temp;
     const std::string path = temp.File("o.cfg");
     WriteFile(path, "[Options]\nKeep=5\n");
     TIniFile ini(path);
     ini.WriteString("Options", "PlayerName", "Zo\xEB");
-    EXPECT_EQ(TIniFile(path).ReadString("Options", "PlayerName", ""), "Zo\xEB");
     ini.WriteInteger("Options", "Volume", 3);
     ini.WriteBool("Game", "Flag", false);
+    EXPECT_EQ(ReadFile(path), "[Options]\nKeep=5\n") << "nothing before the update";
+    ini.UpdateFile();
 
     const TIniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("Options", "PlayerName", ""), "Zo\xEB");
     EXPECT_EQ(fresh.ReadInteger("Options", "Keep", 0), 5);
     EXPECT_EQ(fresh.ReadInteger("Options", "Volume", 0), 3);
     EXPECT_EQ(fresh.ReadInteger("Game", "Flag", 9), 0);
@@ -51,8 +54,23 @@ TEST(IniFile, EveryWriteReachesTheFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
 }
 
-TEST(IniFile, UnwritableFileRaises) {
+TEST(IniFile, UnwritableFileRaisesAndKeepsTheOldOne) {
     TempFolder temp;
-    TIniFile ini(temp.File("no/such/o.cfg"));
-    EXPECT_THROW(ini.WriteInteger("Options", "A", 1), Exception);
+    TIniFile missing(temp.File("no/such/o.cfg"));
+    missing.WriteInteger("Options", "A", 1);
+    EXPECT_THROW(missing.UpdateFile(), Exception);
+
+    const std::string path = temp.File("o.cfg");
+    WriteFile(path, "[Options]\nA=0\n");
+    TIniFile ini(path);
+    ini.WriteString("Options", "Long", std::string(4096, 'x'));
+    try {
+        const FileSizeLimit full(1024);
+        ini.UpdateFile();
+        ADD_FAILURE() << "no error on a full disk";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    }
+    EXPECT_EQ(ReadFile(path), "[Options]\nA=0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "archive/errors.h"
 #include "platform/vcl/memory_stream.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 TEST(MemoryStream, ReadWriteSeek) {
@@ -52,4 +55,27 @@ TEST(MemoryStream, FilesAndCopies) {
     EXPECT_EQ(copy.Bytes(), s.Bytes());
     EXPECT_THROW(back.LoadFromFile(temp.File("missing")), Exception);
     EXPECT_THROW(s.SaveToFile(temp.File("no/dir")), Exception);
+}
+
+TEST(MemoryStream, AFailedSaveNamesItsStepAndKeepsTheOldFile) {
+    TempFolder temp;
+    TMemoryStream s;
+    s.SetSize(8192);
+    const std::string path = temp.File("s.bin");
+    WriteFile(path, "old");
+    try {
+        const FileSizeLimit full(1024);
+        s.SaveToFile(path);
+        ADD_FAILURE() << "no error on a full disk";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\"");
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    try {
+        s.SaveToFile(temp.File("no/dir"));
+        ADD_FAILURE() << "no error for a missing folder";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + temp.File("no/dir") + "\"");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/winapi/registry.h"
 #include "support/config_home.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -70,3 +71,17 @@ TEST_F(RegistryTest, LineBreaksCannotReachTheFile) {
 }
 
 }  // namespace
+
+TEST_F(RegistryTest, AFailedWriteIsReportedAndKeepsTheStoredValues) {
+    TRegKey Key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kKey, Key), ERROR_SUCCESS);
+    ASSERT_EQ(Write(Key, "LangStr", "deu"), ERROR_SUCCESS);
+    const std::string Before = ReadFile(RegistryFileName());
+    {
+        const FileSizeLimit Full(Before.size() + 8);
+        EXPECT_EQ(Write(Key, "Other", std::string(4096, 'x')), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(ReadFile(RegistryFileName()), Before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "quillora"), fs::directory_iterator()),
+              1);
+}

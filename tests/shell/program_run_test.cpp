@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "program_fixture.h"
+#include "support/config_home.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +89,29 @@ TEST_F(ProgramRun, SecondStartKeepsTheWorkingCopies) {
     EXPECT_EQ(ReadFile(Temp.File("temp/GameFF.zxc")), Bytes);
     ASSERT_TRUE(Second.Application.RunPasses(3, 0));
     EXPECT_TRUE(SurfaceNamed(Second, "MemorySurface"));
+}
+
+TEST_F(ProgramRun, WritesKilledBeforeTheirRenameAreSweptAtStart) {
+    TConfigHome Home;
+    const pid_t Child = fork();
+    if (Child == 0) _exit(0);
+    waitpid(Child, nullptr, 0);
+    const std::string Killed = ".tmp" + std::to_string(Child);
+    fs::create_directories(Temp.Path / "temp");
+    fs::create_directories(Home.Folder.Path / "quillora");
+    const std::string Registry = (Home.Folder.Path / "quillora" / "registry.ini").string();
+    const std::vector<std::string> Leftovers = {
+        Temp.File("options.cfg" + Killed), Temp.File("HighScores.dat" + Killed),
+        Temp.File("saves/autosave.sav" + Killed), Temp.File("temp/GameFF.zxc" + Killed),
+        Registry + Killed};
+    for (const std::string& Path : Leftovers) WriteFile(Path, "cut short");
+    WriteFile(Temp.File("saves/mine.tmp"), "the player's own");
+
+    TDDForm Form;
+    Create(Form);
+    ASSERT_FALSE(Form.Application.Terminated());
+    for (const std::string& Path : Leftovers) EXPECT_FALSE(fs::exists(Path)) << Path;
+    EXPECT_TRUE(fs::exists(Temp.File("saves/mine.tmp")));
 }
 
 TEST_F(ProgramRun, OnlyTheMissingCopyIsMade) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "archive/errors.h"
 #include "platform/vcl/ini_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -111,4 +115,21 @@ TEST(Settings, SaveWritesOnlyItsKeys) {
     EXPECT_EQ(back.FullScreenMode, 0);
     EXPECT_EQ(back.WindowModeX, 12);
     EXPECT_FALSE(back.ShowPrompting);
+}
+
+TEST(Settings, ASaveThatCannotBeWrittenWholeLeavesTheOldFile) {
+    TempFolder temp;
+    const std::string old = "[Options]\r\nPlayerName=Ann\r\nSoundVolumeIdx=2\r\n";
+    WriteFile(temp.File("options.cfg"), old);
+    TSettings s;
+    s.PlayerName = "Bea";
+    s.SoundVolumeIdx = 5;
+    s.FullScreenMode = 0;
+    {
+        // Room for a file of a few keys, not for all of them: no mix of old and new values.
+        const FileSizeLimit full(old.size() + 40);
+        EXPECT_THROW(s.SaveOptions(temp.Path.string()), Exception);
+    }
+    EXPECT_EQ(ReadFile(temp.File("options.cfg")), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
 }

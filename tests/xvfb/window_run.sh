@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built game in a real window under Xvfb, played as a player would: a first start to
 # the start menu, "New game", the level map, the window's close box; then a second start
-# closed on the start menu. Every wait is bounded.
+# closed on the start menu; a third start into a level ended by Ctrl+C (SIGINT), and fresh
+# first starts ended by SIGTERM. Every wait is bounded.
 # Usage: window_run.sh PROGRAM_DIR BUILD_DIR CLOSE_WINDOW_TOOL
 set -u
 
@@ -57,9 +58,10 @@ cp "$ProgramDir/quillora" "$Folder/"
 cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
 printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
 
+# SIGINT and SIGTERM at their defaults, as from a terminal, whatever this script inherited.
 StartGame() {
-    (cd "$Folder" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy QUILLORA_HEADLESS=1 \
-        XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
+    (cd "$Folder" && exec env --default-signal=INT,TERM SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        QUILLORA_HEADLESS=1 XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
     GamePid=$!
 }
 
@@ -108,34 +110,49 @@ ShotMatches() {
     done
 }
 
-# Polls the screen until it shows the points, for at most Seconds; effects that pass over
-# a point for a moment do not fail it.
-WaitForScreen() {
+# Runs the command until it succeeds, for at most Seconds, while the game runs.
+PollUntil() {
     local What=$1 Seconds=$2 Deadline
     shift 2
     Deadline=$((SECONDS + Seconds))
     while [ $SECONDS -lt $Deadline ]; do
         kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
-        Screenshot && ShotMatches "$@" && return 0
+        "$@" && return 0
         sleep 0.2
     done
     Fail "no $What within $Seconds s"
 }
 
-# The close box as a window manager forwards it; the game must then end by itself.
-CloseAndExpectExit() {
-    local W Status
-    W=$(GameWindow) || Fail "no window to close"
-    "$CloseTool" "$W" || Fail "the close request could not be sent"
+ScreenShows() { Screenshot && ShotMatches "$@"; }
+
+# Polls the screen until it shows the points, for at most Seconds; effects that pass over
+# a point for a moment do not fail it.
+WaitForScreen() {
+    local What=$1 Seconds=$2
+    shift 2
+    PollUntil "$What" "$Seconds" ScreenShows "$@"
+}
+
+# The game must end by itself within 20 s of What, with status 0.
+ExpectExitAfter() {
+    local What=$1 Status
     for _ in $(seq 200); do
         kill -0 "$GamePid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of the close"
+    kill -0 "$GamePid" 2>/dev/null && Fail "the game did not end within 20 s of $What"
     wait "$GamePid"
     Status=$?
     GamePid=
-    [ $Status -eq 0 ] || Fail "the game ended with status $Status"
+    [ $Status -eq 0 ] || Fail "the game ended with status $Status after $What"
+}
+
+# The close box as a window manager forwards it; the game must then end by itself.
+CloseAndExpectExit() {
+    local W
+    W=$(GameWindow) || Fail "no window to close"
+    "$CloseTool" "$W" || Fail "the close request could not be sent"
+    ExpectExitAfter "the close"
 }
 
 ToRaw "$StartPicture" "$Work/start.rgb"
@@ -173,5 +190,46 @@ StartGame
 WaitForScreen "start menu on the second start" 40 "${StartMenu[@]}"
 CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
+
+# --- Signals, and fresh first starts ---------------------------------------------------
+MainWindowShown() { GameWindow >/dev/null; }
+ScreenDiffers() { Screenshot && ! ShotMatches "$@"; }
+
+SignalAndExpectExit() {
+    kill -"$1" "$GamePid"
+    ExpectExitAfter "SIG$1"
+}
+
+Lines() { tr -cd '\n' <"$1" | wc -c; }
+
+# Ctrl+C in a level ends the game as the close box does: the autosave holds the level.
+StartGame
+WaitForScreen "start menu before the level" 40 "${StartMenu[@]}"
+xdotool mousemove --window "$(GameWindow)" 399 272 click 1
+WaitForScreen "level map before the level" 30 "${LevelMap[@]}"
+xdotool mousemove --window "$(GameWindow)" $((L1 + 35)) $((T1 + 40)) click 1
+# The play screen replaces the map.
+PollUntil "level after the card's click" 30 ScreenDiffers "${LevelMap[@]}"
+sleep 1
+SignalAndExpectExit INT
+[ -s "$Folder/saves/autosave.sav" ] || Fail "SIGINT in a level wrote no autosave"
+Cards=$(grep -c '^\[rect\]' "$LevelData/levels.dat")
+# The map's lines, the current card and the ranks, and then the pieces of the level.
+[ "$(Lines "$Folder/saves/autosave.sav")" -gt $((Cards + 2)) ] ||
+    Fail "the autosave after SIGINT holds no level"
+
+# Fresh first starts, each in a new program folder: the conversion window closes and the
+# main window appears every time; SIGTERM (a logout, kill) ends the game with status 0.
+for Run in 1 2 3; do
+    Folder=$Work/fresh$Run
+    mkdir -p "$Folder/saves"
+    cp "$ProgramDir/quillora" "$Folder/"
+    cp -r "$ProgramDir/game" "$ProgramDir/levels" "$Folder/"
+    printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
+    StartGame
+    PollUntil "main window on first start $Run" 60 MainWindowShown
+    [ -f "$Folder/temp/GameFF.zxc" ] || Fail "a main window before the working copies"
+    SignalAndExpectExit TERM
+done
 echo "passed"
 exit 0

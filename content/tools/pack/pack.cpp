@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
         }
         if (pairs) {
             TFileFolder packed = TFileFolder::CreateNew(argv[out]);
-            TPNGMorf(PairQuality).MorphFolder(folder, packed);
+            TPNGMorf morf(PairQuality);
+            morf.PngLevel = PngDefaultCompression;  // shipped data is packed tight
+            morf.MorphFolder(folder, packed);
             packed.Save();
         } else {
             folder.Save();

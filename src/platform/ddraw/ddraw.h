@@ -42,6 +42,7 @@ constexpr uint32_t DDSCAPS_SYSTEMMEMORY = 2048;
 constexpr uint32_t DDPF_RGB = 0x40;
 
 constexpr uint32_t DDLOCK_WAIT = 1;
+constexpr uint32_t DDLOCK_READONLY = 16;
 
 constexpr uint32_t DDBLTFAST_SRCCOLORKEY = 1;
 constexpr uint32_t DDBLTFAST_WAIT = 16;
@@ -128,8 +129,14 @@ public:
     int32_t Height() const { return FHeight; }
     int32_t Pitch() const { return FPitch; }
     int32_t BitCount() const { return FBits; }
-    uint8_t* Pixels() { return FPixels.data(); }
+    uint8_t* Pixels() {
+        ++FVersion;
+        return FPixels.data();
+    }
     const uint8_t* Pixels() const { return FPixels.data(); }
+    // Changes with every write to the pixels and every change of how they are copied, so a
+    // picture made from this surface can tell whether it is still current.
+    uint64_t Version() const { return FVersion; }
 
     IDirectDrawSurface7(int32_t width, int32_t height, int32_t bits);
 
@@ -140,6 +147,8 @@ private:
 
     int32_t FWidth, FHeight, FBits, FPitch;
     std::vector<uint8_t> FPixels;
+    uint64_t FVersion = 0;
+    bool FReadOnlyLock = false;
     bool HasColorKey = false;
     DDCOLORKEY ColorKey;
     LPDIRECTDRAWCLIPPER Clipper;

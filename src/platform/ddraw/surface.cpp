@@ -2,6 +2,10 @@
 #include <cstring>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/presenter.h"
 
@@ -65,8 +69,10 @@ HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* desc) const {
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uint32_t, void*) {
+HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uint32_t flags,
+                                  void*) {
     if (rect || !desc) return DDERR_INVALIDPARAMS;
+    FReadOnlyLock = (flags & DDLOCK_READONLY) != 0;
     GetSurfaceDesc(desc);
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = FPixels.data();
@@ -74,6 +80,8 @@ HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uin
 }
 
 HRESULT IDirectDrawSurface7::Unlock(const TDDRect*) {
+    if (!FReadOnlyLock) ++FVersion;
+    FReadOnlyLock = false;
     Show();
     return DD_OK;
 }
@@ -97,14 +105,58 @@ static uint32_t ReadPixel(const uint8_t* p, int32_t bytes) {
 // One row of whole pixels of type T, leaving the keyed ones alone; the loop the compiler
 // can keep in registers, where the general one goes byte by byte.
 template <typename T>
-static void CopyKeyedRow(const uint8_t* from, uint8_t* to, int32_t w, uint32_t colorBits,
-                         uint32_t low, uint32_t high) {
+static void CopyKeyedTail(const uint8_t* from, uint8_t* to, int32_t w, uint32_t colorBits,
+                          uint32_t low, uint32_t high) {
     for (int32_t i = 0; i < w; ++i, from += sizeof(T), to += sizeof(T)) {
         T pixel;
         std::memcpy(&pixel, from, sizeof(T));
         const uint32_t value = uint32_t(pixel) & colorBits;
         if (value < low || value > high) std::memcpy(to, &pixel, sizeof(T));
     }
+}
+
+#ifdef __SSE2__
+// Sixteen bytes a step: the keyed pixels keep what the target had. Colour values stay below
+// 2^24 at 32 bits, so signed compares do; 16-bit lanes are moved into the signed range first.
+template <typename T>
+static int32_t CopyKeyedSse2(const uint8_t* from, uint8_t* to, int32_t w, uint32_t colorBits,
+                             uint32_t low, uint32_t high) {
+    constexpr int32_t step = 16 / sizeof(T);
+    const bool wide = sizeof(T) == 4;
+    const uint32_t flip = wide ? 0 : 0x8000;
+    const __m128i bits = wide ? _mm_set1_epi32(int(colorBits)) : _mm_set1_epi16(short(colorBits));
+    const __m128i sign = _mm_set1_epi16(short(flip));
+    const __m128i lo = wide ? _mm_set1_epi32(int(low)) : _mm_set1_epi16(short(low ^ flip));
+    const __m128i hi = wide ? _mm_set1_epi32(int(high)) : _mm_set1_epi16(short(high ^ flip));
+    int32_t i = 0;
+    for (; i + step <= w; i += step) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * sizeof(T)));
+        __m128i* dp = reinterpret_cast<__m128i*>(to + i * sizeof(T));
+        __m128i v = _mm_and_si128(s, bits);
+        __m128i keep;
+        if (wide) {
+            keep = _mm_or_si128(_mm_cmplt_epi32(v, lo), _mm_cmpgt_epi32(v, hi));
+        } else {
+            v = _mm_xor_si128(v, sign);
+            keep = _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+        }
+        if (_mm_movemask_epi8(keep) == 0) continue;
+        const __m128i d = _mm_loadu_si128(dp);
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keep, s), _mm_andnot_si128(keep, d)));
+    }
+    return i;
+}
+#endif
+
+template <typename T>
+static void CopyKeyedRow(const uint8_t* from, uint8_t* to, int32_t w, uint32_t colorBits,
+                         uint32_t low, uint32_t high) {
+    int32_t done = 0;
+#ifdef __SSE2__
+    done = CopyKeyedSse2<T>(from, to, w, colorBits, low, high);
+#endif
+    CopyKeyedTail<T>(from + done * sizeof(T), to + done * sizeof(T), w - done, colorBits, low,
+                     high);
 }
 
 // Copies srcRect of src with its corner at (x, y), writing only inside clip (which lies
@@ -117,6 +169,7 @@ void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurfac
     TDDRect target{x, y, x + inSource.right - inSource.left, y + inSource.bottom - inSource.top};
     TDDRect drawn = Intersect(target, clip);
     if (IsEmpty(drawn) || src.FBits != FBits) return;
+    ++FVersion;
     const int32_t bytes = FBits / 8;
     const int32_t sx = inSource.left + drawn.left - x;
     const int32_t sy = inSource.top + drawn.top - y;
@@ -191,6 +244,7 @@ HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFA
 
 HRESULT IDirectDrawSurface7::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
     if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+    ++FVersion;
     HasColorKey = key != nullptr;
     if (key) ColorKey = *key;
     return DD_OK;
@@ -203,6 +257,7 @@ HRESULT IDirectDrawSurface7::SetClipper(const LPDIRECTDRAWCLIPPER& clipper) {
 
 // The pixels are kept in plain memory and are never lost: showing them again is enough.
 HRESULT IDirectDrawSurface7::Restore() {
+    ++FVersion;
     Show();
     return DD_OK;
 }

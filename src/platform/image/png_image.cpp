@@ -97,7 +97,7 @@ bool DecodePng(TPngContext& ctx) {
     return true;
 }
 
-bool EncodePng(TPngContext& ctx, png_uint_32 width, png_uint_32 height, int colorType) {
+bool EncodePng(TPngContext& ctx, png_uint_32 width, png_uint_32 height, int colorType, int level) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, OnPngError, OnPngWarning);
     if (!png) return false;
@@ -107,6 +107,7 @@ bool EncodePng(TPngContext& ctx, png_uint_32 width, png_uint_32 height, int colo
         return false;
     }
     png_set_write_fn(png, &ctx, OnPngWrite, OnPngFlush);
+    png_set_compression_level(png, level);
     png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -121,14 +122,15 @@ std::string Failure(const char* what, const TPngContext& ctx) {
     return std::string(what) + " (" + (ctx.Error[0] ? ctx.Error : "out of memory") + ")";
 }
 
-std::vector<uint8_t> Encode(TPngContext& ctx, int32_t width, int32_t height, int colorType) {
+std::vector<uint8_t> Encode(TPngContext& ctx, int32_t width, int32_t height, int colorType,
+                            int level) {
     const size_t rowBytes = ctx.Pixels.size() / static_cast<size_t>(height);
     ctx.Rows.resize(static_cast<size_t>(height));
     for (int32_t y = 0; y < height; ++y) ctx.Rows[y] = ctx.Pixels.data() + y * rowBytes;
     std::vector<uint8_t> out;
     ctx.Out = &out;
     if (!EncodePng(ctx, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                   colorType))
+                   colorType, level))
         throw Exception(Failure("Cannot write PNG image", ctx));
     return out;
 }
@@ -168,7 +170,7 @@ TImageRows ReadPNG(const uint8_t* data, size_t size) {
     return image;
 }
 
-std::vector<uint8_t> WritePNG(const TImageRows& image) {
+std::vector<uint8_t> WritePNG(const TImageRows& image, int level) {
     const bool alpha = image.ColorType == PNG_COLOR_TYPE_RGB_ALPHA;
     if (!alpha && image.ColorType != PNG_COLOR_TYPE_RGB)
         throw Exception("Cannot write PNG image (unsupported colour type)");
@@ -185,12 +187,13 @@ std::vector<uint8_t> WritePNG(const TImageRows& image) {
             ctx.Pixels[i * 4 + 3] = image.Alpha[i];
         }
     }
-    return Encode(ctx, image.Width, image.Height, image.ColorType);
+    return Encode(ctx, image.Width, image.Height, image.ColorType, level);
 }
 
-std::vector<uint8_t> WritePNGGrey(int32_t width, int32_t height, const std::vector<uint8_t>& grey) {
+std::vector<uint8_t> WritePNGGrey(int32_t width, int32_t height, const std::vector<uint8_t>& grey,
+                                  int level) {
     CheckSize(width, height, grey.size(), 1);
     TPngContext ctx;
     ctx.Pixels = grey;
-    return Encode(ctx, width, height, PNG_COLOR_TYPE_GRAY);
+    return Encode(ctx, width, height, PNG_COLOR_TYPE_GRAY, level);
 }

@@ -62,11 +62,16 @@ void TApplication::HandleException(TObject* Sender) {
 
 bool TApplication::Start() {
     if (FStarted) return true;
+    if (FStartFailed) return false;
     if (!FMainForm || !FEvents) return false;
     FMainForm->Show();
-    if (!FMainForm->Handle()) {
-        MessageBox(std::string("Cannot open the window: ") + SDL_GetError(), "Error",
-                   MB_OK | MB_ICONERROR);
+    if (!FMainForm->Showing()) {
+        // Running on without a window on the screen would leave the player nothing to close.
+        const std::string Why = FVideo.Started() ? SDL_GetError() : FVideo.Error();
+        FMainForm->Hide();
+        MessageBox("Cannot open the window: " + Why, "Error", MB_OK | MB_ICONERROR);
+        FStartFailed = true;
+        FTerminated = true;
         return false;
     }
     FStarted = true;

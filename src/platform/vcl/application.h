@@ -5,6 +5,7 @@
 
 #include "platform/vcl/form.h"
 #include "platform/vcl/object.h"
+#include "platform/vcl/video.h"
 #include "platform/winapi/messages.h"
 
 // A message posted to a form, as the application's message hook sees it.
@@ -25,7 +26,9 @@ bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
 // The application object and its message loop. Each pass takes every waiting event to the
 // main form (posted messages through OnMessage first), then runs the idle handler; while
 // none is installed, or it leaves Done set, the loop sleeps until the next event comes.
-// An exception out of any handler goes to OnException, and the loop goes on.
+// An exception out of any handler goes to OnException, and the loop goes on. The
+// application holds the program's one start of SDL's video, and SIGINT and SIGTERM reach
+// the loop as SDL's quit event, which closes the main form as its close box does.
 class TApplication : public TObject {
 public:
     TApplication();
@@ -43,7 +46,8 @@ public:
     void CreateForm(TForm& Form);
     TForm* MainForm() const { return FMainForm; }
 
-    // Shows the main form, runs its activation once, and loops until Terminate.
+    // Shows the main form, runs its activation once, and loops until Terminate. A main
+    // window that cannot be made or shown gets the error box, and the loop never starts.
     void Run();
     // The same for at most Passes passes, each waiting at most WaitMs for an event; the
     // loop can be resumed by another call. False once the loop has ended.
@@ -57,6 +61,8 @@ public:
     void HandleException(TObject* Sender);
     // False between losing and regaining the focus.
     bool Active() const { return FActive; }
+    // The main window could not be opened: the program ends with a failure.
+    bool StartFailed() const { return FStartFailed; }
 
 private:
     bool Start();
@@ -64,9 +70,12 @@ private:
     void Dispatch(const SDL_Event& Event);
     void DispatchMessage(const SDL_Event& Event);
 
+    // Started before any form can make a window, and ended after the forms' windows.
+    TVideoOwner FVideo;
     TForm* FMainForm = nullptr;
     bool FEvents = false;
     bool FStarted = false;
+    bool FStartFailed = false;
     bool FTerminated = false;
     bool FActive = false;
 };

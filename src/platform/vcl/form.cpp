@@ -5,6 +5,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/fire.h"
 #include "platform/vcl/key_map.h"
+#include "platform/vcl/video.h"
 #include "platform/winapi/code_page.h"
 
 namespace {
@@ -39,9 +40,7 @@ void TForm::DoDestroy() {
 }
 
 void TForm::CreateWindowNow() {
-    if (FWindow) return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    FVideo = true;
+    if (FWindow || !VideoRunning()) return;
     uint32_t Flags = SDL_WINDOW_HIDDEN;
     if (FFullScreen) Flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
     if (FBorderStyle == bsNone) Flags |= SDL_WINDOW_BORDERLESS;
@@ -50,23 +49,16 @@ void TForm::CreateWindowNow() {
     const std::string Title = Windows1252ToUtf8(FCaption);
     FWindow = SDL_CreateWindow(Title.c_str(), FFullScreen ? 0 : FLeft, FFullScreen ? 0 : FTop,
                                FClientWidth, FClientHeight, Flags);
-    if (!FWindow) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        FVideo = false;
-    }
 }
 
 void TForm::DestroyWindowNow() {
-    if (FWindow) {
+    // Video that ended first took its windows with it.
+    if (FWindow && VideoRunning()) {
         SDL_StopTextInput();
         SDL_ShowCursor(SDL_ENABLE);
         SDL_DestroyWindow(FWindow);
-        FWindow = nullptr;
     }
-    if (FVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        FVideo = false;
-    }
+    FWindow = nullptr;
     FVisible = false;
 }
 
@@ -78,6 +70,10 @@ void TForm::Show() {
     SDL_RaiseWindow(FWindow);
     SDL_ShowCursor(FCursor == crNone ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
+}
+
+bool TForm::Showing() const {
+    return FWindow && FVisible && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void TForm::Hide() {

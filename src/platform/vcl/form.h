@@ -49,7 +49,8 @@ using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // A top-level window with the events of a form. The SDL window is made when the form is
-// first shown, so a form can be made and driven without a display. Mouse positions are
+// first shown, in the video the application started, so a form can be made and driven
+// without a display. Mouse positions are
 // frame pixels: a renderer with a logical size on the window rescales them before they
 // arrive here. Texts (caption) are Windows-1252.
 class TForm : public TObject {
@@ -80,6 +81,8 @@ public:
     void Show();
     void Hide();
     bool Visible() const { return FVisible; }
+    // The window exists and is on the screen.
+    bool Showing() const;
     // Asks OnCloseQuery; when it agrees the form hides, and closing the application's main
     // form ends the message loop.
     void Close();
@@ -136,7 +139,6 @@ private:
 
     TApplication* FApplication = nullptr;
     SDL_Window* FWindow = nullptr;
-    bool FVideo = false;
     bool FVisible = false;
     bool FDestroyed = false;
     std::string FCaption;

@@ -4,10 +4,9 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include <cstdio>
-
 #include "archive/errors.h"
 #include "archive/helpers.h"
+#include "platform/winapi/atomic_file.h"
 
 struct TIniStore : CSimpleIniA {};
 
@@ -44,26 +43,19 @@ void TIniFile::WriteInteger(const std::string& Section, const std::string& Ident
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
                            const std::string& Value) {
     FIni->SetValue(Section.c_str(), Ident.c_str(), Value.c_str());
-    Flush();
 }
 
 void TIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
     WriteInteger(Section, Ident, Value ? 1 : 0);
 }
 
-void TIniFile::Flush() const {
-    std::string text;
-    const std::string temp = FFileName + ".tmp";
-    bool ok = FIni->Save(text) >= 0;
-    if (ok) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        ok = f != nullptr;
-        if (ok) {
-            ok = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            ok = std::fclose(f) == 0 && ok;
-        }
-        ok = ok && std::rename(temp.c_str(), FFileName.c_str()) == 0;
-        if (!ok) std::remove(temp.c_str());
+void TIniFile::UpdateFile() const {
+    std::string Text;
+    bool Written = FIni->Save(Text) >= 0;
+    try {
+        if (Written) ReplaceFile(FFileName, Text.data(), Text.size());
+    } catch (const EFileReplace&) {
+        Written = false;
     }
-    if (!ok) throw Exception("Unable to write to " + FFileName);
+    if (!Written) throw Exception("Unable to write to " + FFileName);
 }

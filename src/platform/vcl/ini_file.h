@@ -5,8 +5,9 @@
 
 struct TIniStore;
 
-// A Windows-style ini file. It is read when made; every write reaches the file at once
-// (through a temporary file and a rename, so a failed write leaves the old file whole).
+// A Windows-style ini file. It is read when made; writes change the values in memory, and
+// UpdateFile puts them all in the file in one replacement, so that the file never holds a
+// mix of old and new values and a failed write leaves the old file whole.
 class TIniFile {
 public:
     explicit TIniFile(const std::string& FileName);
@@ -21,17 +22,16 @@ public:
     // True for any integer but 0.
     bool ReadBool(const std::string& Section, const std::string& Ident, bool Default) const;
 
-    // Raise "Unable to write to %s" when the file cannot be written.
     void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
     void WriteString(const std::string& Section, const std::string& Ident,
                      const std::string& Value);
     void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
+    // Raises "Unable to write to %s" when the file cannot be written.
+    void UpdateFile() const;
 
     const std::string& FileName() const { return FFileName; }
 
 private:
-    void Flush() const;
-
     std::string FFileName;
     std::unique_ptr<TIniStore> FIni;
 };

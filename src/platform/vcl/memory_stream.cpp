@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "archive/errors.h"
+#include "platform/winapi/atomic_file.h"
 
 namespace {
 
@@ -73,10 +74,11 @@ void TMemoryStream::LoadFromFile(const std::string& FileName) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) const {
-    FilePtr f(std::fopen(FileName.c_str(), "wb"));
-    if (!f) throw Exception("Cannot create file \"" + FileName + "\"");
-    bool ok =
-        FBytes.empty() || std::fwrite(FBytes.data(), 1, FBytes.size(), f.get()) == FBytes.size();
-    ok = (std::fclose(f.release()) == 0) && ok;
-    if (!ok) throw Exception("Cannot write file \"" + FileName + "\"");
+    try {
+        ReplaceFile(FileName, FBytes.data(), FBytes.size());
+    } catch (const EFileReplace& E) {
+        const char* What =
+            E.Stage == EFileReplace::Create ? "Cannot create file \"" : "Cannot write file \"";
+        throw Exception(What + FileName + "\"");
+    }
 }

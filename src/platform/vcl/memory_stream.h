@@ -29,6 +29,7 @@ public:
     // Replaces the contents with the whole of Source (from its start); position 0.
     void LoadFromStream(const TMemoryStream& Source);
     void LoadFromFile(const std::string& FileName);
+    // Replaces the file as one step: a failure leaves the old file as it was.
     void SaveToFile(const std::string& FileName) const;
 
     uint8_t* Memory() { return FBytes.data(); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/vcl/bitmap_font.h"
+#include "platform/vcl/video.h"
 #include "platform/winapi/code_page.h"
 
 namespace {
@@ -54,17 +55,11 @@ TForm2::~TForm2() { DestroyWindowNow(); }
 void TForm2::Show() {
     FVisible = true;
     if (!FWindow) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        FVideo = true;
-        int X = SDL_WINDOWPOS_CENTERED;
-        int Y = SDL_WINDOWPOS_CENTERED;
-        FWindow = SDL_CreateWindow(Windows1252ToUtf8(Caption).c_str(), X, Y, ClientWidth,
-                                   ClientHeight, SDL_WINDOW_HIDDEN);
-        if (!FWindow) {
-            DestroyWindowNow();
-            FVisible = true;
-            return;
-        }
+        if (!VideoRunning()) return;
+        FWindow =
+            SDL_CreateWindow(Windows1252ToUtf8(Caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, ClientWidth, ClientHeight, SDL_WINDOW_HIDDEN);
+        if (!FWindow) return;
     }
     SDL_ShowWindow(FWindow);
     Repaint();
@@ -77,10 +72,9 @@ void TForm2::Hide() {
 }
 
 void TForm2::DestroyWindowNow() {
-    if (FWindow) SDL_DestroyWindow(FWindow);
+    // Video that ended first took its windows with it.
+    if (FWindow && VideoRunning()) SDL_DestroyWindow(FWindow);
     FWindow = nullptr;
-    if (FVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    FVideo = false;
 }
 
 void TForm2::Repaint() {

@@ -34,8 +34,9 @@ private:
 
 // The small window shown while the shipped archives are converted: a caption, a centred
 // label, the path being converted and a bar. Painting happens at once on Repaint, because
-// the conversion runs without the message loop. Without a display the window is never made,
-// but the fields keep their values.
+// the conversion runs without the message loop. The window needs the video the application
+// started: without it (or without a display) the window is never made, but the fields keep
+// their values.
 class TForm2 : public TObject {
 public:
     TForm2();
@@ -61,6 +62,5 @@ private:
     void DestroyWindowNow();
 
     SDL_Window* FWindow = nullptr;
-    bool FVideo = false;
     bool FVisible = false;
 };

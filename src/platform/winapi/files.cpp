@@ -1,6 +1,10 @@
 #include "platform/winapi/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +76,33 @@ bool DeleteFile(const std::string& Path) {
     std::error_code Error;
     if (!fs::is_regular_file(fs::symlink_status(Path, Error))) return false;
     return fs::remove(Path, Error);
+}
+
+bool AppendTextLine(const std::string& Path, const std::string& Line) noexcept {
+    std::string Bytes;
+    try {
+        Bytes = "\r\n" + Line + "\r\n";
+    } catch (...) {
+        return false;  // no memory for the line
+    }
+    const int Handle = open(Path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (Handle < 0) return false;
+    char Last = '\n';
+    const off_t Size = lseek(Handle, 0, SEEK_END);
+    if (Size > 0 && pread(Handle, &Last, 1, Size - 1) != 1) Last = '\n';
+    const char* Start = Bytes.data() + (Last == '\n' ? 2 : 0);
+    const size_t Count = Bytes.size() - static_cast<size_t>(Start - Bytes.data());
+    // One write: lines of two writers never interleave, and a kill leaves whole lines.
+    ssize_t Done;
+    do {
+        Done = write(Handle, Start, Count);
+    } while (Done < 0 && errno == EINTR);
+    const bool Whole = Done == static_cast<ssize_t>(Count);
+    // A disk that filled up in the middle of the line: the log keeps no broken line.
+    [[maybe_unused]] const bool Cut =
+        !Whole && Done > 0 && Size >= 0 && ftruncate(Handle, Size) == 0;
+    const bool Closed = close(Handle) == 0;
+    return Whole && Closed;
 }
 
 std::vector<std::string> ListFiles(const std::string& Folder, std::string_view Extension) {

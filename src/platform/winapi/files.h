@@ -20,6 +20,11 @@ bool ForceDirectories(const std::string& Path);
 // Removes a regular file only: a folder of the same name is left alone.
 bool DeleteFile(const std::string& Path);
 
+// Appends Line and a CR LF to the text file at Path in one write, making the file when it
+// is missing; a last line without its end is ended first. Never raises: false when the line
+// could not be written whole.
+bool AppendTextLine(const std::string& Path, const std::string& Line) noexcept;
+
 // Names of the regular files in Folder whose names end in Extension (".sav"; compared
 // without regard to ASCII case), sorted without regard to case as the game lists them.
 std::vector<std::string> ListFiles(const std::string& Folder, std::string_view Extension);

@@ -2,13 +2,13 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/winapi/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,18 +36,12 @@ bool Store(const CSimpleIniA& Ini) {
     fs::create_directories(File.parent_path(), Error);
     std::string Data;
     if (Ini.Save(Data) < 0) return false;
-    const fs::path Temporary = File.string() + ".tmp" + std::to_string(getpid());
-    std::FILE* Out = std::fopen(Temporary.c_str(), "wb");
-    if (!Out) return false;
-    const bool Written = std::fwrite(Data.data(), 1, Data.size(), Out) == Data.size();
-    const bool Closed = std::fclose(Out) == 0;
-    if (!Written || !Closed) {
-        fs::remove(Temporary, Error);
+    try {
+        ReplaceFile(File.string(), Data.data(), Data.size());
+    } catch (const EFileReplace&) {
         return false;
     }
-    fs::rename(Temporary, File, Error);
-    if (Error) fs::remove(Temporary, Error);
-    return !Error;
+    return true;
 }
 
 }  // namespace

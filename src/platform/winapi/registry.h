@@ -6,7 +6,7 @@
 // The registry stand-in: string values kept in $XDG_CONFIG_HOME/quillora/registry.ini
 // (default ~/.config), one section per key path such as
 // "HKEY_CURRENT_USER\Software\Brindlecot\Quillora". Every call reads the file afresh and
-// every write replaces it through a temporary file and a rename.
+// every write replaces it in one step (platform/winapi/atomic_file.h).
 
 enum class HKEY { HKEY_CURRENT_USER };
 constexpr HKEY HKEY_CURRENT_USER = HKEY::HKEY_CURRENT_USER;
