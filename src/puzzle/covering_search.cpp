@@ -77,6 +77,13 @@ private:
     bool Stopped = false;
     int64_t Best = -1;
     std::vector<std::array<int, 2>> BestChosen;
+    struct TTry {
+        int Kind, Placement;
+        int64_t Points;
+        int Multiples;
+        bool Solution;
+    };
+    std::vector<std::vector<TTry>> TriesAt;  // candidates by depth, one list per piece
 
     void Prepare();
     void FindPlacements(TKind& K) const;
@@ -254,14 +261,18 @@ void TCoveringSearch::Prepare() {
 }
 
 std::pair<int64_t, int> TCoveringSearch::Gain(int Kind, const TPlacement& P) const {
-    std::vector<int> Met;
+    // The pieces met so far; a piece has far fewer neighbours than the room here.
+    std::array<int, 64> Met;
+    size_t MetCount = 0;
     int64_t Points = 0;
     int Multiples = 0;
     for (int c : P.Cells)
         for (int n : Neighbours[size_t(c)]) {
             const int Other = CellPiece[size_t(n)];
-            if (Other < 0 || std::find(Met.begin(), Met.end(), Other) != Met.end()) continue;
-            Met.push_back(Other);
+            if (Other < 0 || std::find(Met.begin(), Met.begin() + long(MetCount), Other) !=
+                                 Met.begin() + long(MetCount))
+                continue;
+            if (MetCount < Met.size()) Met[MetCount++] = Other;
             const auto [OtherKind, OtherPlacement] = Chosen[size_t(Other)];
             const int Rule = RuleOf[size_t(Kind)][size_t(OtherKind)];
             if (Rule < 0) continue;
@@ -287,13 +298,9 @@ void TCoveringSearch::Search() {
                           (Multiples == 0 && HasMultiple ? 2 * Frag : 0);
     if (Bound <= Best) return;
 
-    struct TTry {
-        int Kind, Placement;
-        int64_t Points;
-        int Multiples;
-        bool Solution;
-    };
-    std::vector<TTry> Tries;
+    // The list of each depth keeps its room from one visit to the next.
+    std::vector<TTry>& Tries = TriesAt[Chosen.size()];
+    Tries.clear();
     for (size_t k = 0; k < Kinds.size(); ++k) {
         if (Left[k] == 0) continue;
         for (int p : Kinds[k].ByLowestCell[size_t(Cell)]) {
@@ -345,6 +352,7 @@ TCoveringFound TCoveringSearch::Run() {
     Prepare();
     for (int c = 0; c < CellCount; ++c) Free.Set(c);
     CellPiece.assign(size_t(CellCount), -1);
+    TriesAt.resize(F.Fishkas.size() + 1);
     for (const TKind& K : Kinds) {
         Left.push_back(int(K.Pieces.size()));
         Open += int64_t(K.Pieces.size()) * K.Bound;

@@ -12,7 +12,7 @@ constexpr int RandomPlaceTries = 2000;
 // Pitch of that sweep, in pixels.
 constexpr int SweepStep = 4;
 // Placements the search for the best board may try: a few milliseconds on the largest board.
-constexpr int64_t RankSearchBudget = 12000;
+constexpr int64_t RankSearchBudget = 20000;
 
 }  // namespace
 

@@ -25,6 +25,7 @@ struct TLevelFigures {
     int64_t Pieces = 0, SingleCells = 0, Big = 0;  // Big: of 4 cells or more
     int Starts = 0, Reachable = 0, Exhausted = 0;
     int BeyondSolution = 0;  // starts whose solution does not reach rank 4 itself
+    int AtBest = 0;          // starts whose rank 4 is the best covering the checker found
 };
 
 void AddFault(TFaults& Faults, const std::string& What, uint32_t Seed) {
@@ -169,6 +170,7 @@ void CheckRanks(TDDForm& F, TFaults& Faults, uint32_t Seed, TLevelFigures& Figur
     if (Points != Found.Points)
         AddFault(Faults, "the covering search counts its best board otherwise than the game", Seed);
     Figures.BeyondSolution += R[3] > PointsOfCovering(F, F.Fishkas);
+    Figures.AtBest += R[3] == Points;
     if (R[3] <= Points)
         ++Figures.Reachable;
     else
@@ -179,10 +181,11 @@ void PrintFigures(const std::string& Name, const TLevelFigures& L) {
     const double Starts = L.Starts ? L.Starts : 1;
     std::printf(
         "%-12s single cells %5.1f%%, multi-cell pieces %5.1f (%4.1f of 4 cells or more), "
-        "rank 4 reached %d/%d (search complete %d, beyond the solution %d)\n",
+        "rank 4 reached %d/%d (search complete %d, beyond the solution %d, at the best found "
+        "%d)\n",
         Name.c_str(), L.Pieces ? 100.0 * double(L.SingleCells) / double(L.Pieces) : 0.0,
         double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts, L.Reachable, L.Starts,
-        L.Exhausted, L.BeyondSolution);
+        L.Exhausted, L.BeyondSolution, L.AtBest);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
@@ -294,6 +297,7 @@ void CheckLevels(TChecker& C, const std::string& PreviewDir) {
         All.Reachable += Figures.Reachable;
         All.Exhausted += Figures.Exhausted;
         All.BeyondSolution += Figures.BeyondSolution;
+        All.AtBest += Figures.AtBest;
     }
     PrintFigures("all levels", All);
     CheckDepth(C, ByFile, All);
