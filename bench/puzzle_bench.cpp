@@ -6,6 +6,7 @@
 
 #include "archive/png_morf.h"
 #include "shell/dd_form.h"
+#include "shipped_levels.h"
 
 namespace {
 
@@ -88,23 +89,10 @@ BENCHMARK(BM_DrawPromptSurface)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The shipped level archive, converted as at the first start, with the largest level of
-// the map: reading its file, solving it, drawing its rules and scattering its pieces.
-struct ShippedLevel {
-    TDDForm Form;
-    std::filesystem::path Folder;
-
+// The largest level of the shipped map: reading its file, solving it, drawing its rules and
+// scattering its pieces.
+struct ShippedLevel : TShippedLevels {
     ShippedLevel() {
-        Folder = std::filesystem::temp_directory_path() / "quillora-bench-levels";
-        std::filesystem::create_directories(Folder);
-        const std::string Copy = (Folder / "TriSqrFF.zxc").string();
-        TPNGMorf(90).MorphFile(QUILLORA_LEVEL_ARCHIVE, Copy);
-        Form.Display.DDObject = std::make_shared<IDirectDraw7>(nullptr, 32);
-        Form.LevelFolder = std::make_unique<TFileFolder>(Copy);
-        Form.SurfEngine.LevelFolder = Form.LevelFolder.get();
-        Form.LoadTilingTables();
-        Form.ExpandFishkaTypes();
-        Form.LoadLevelMap("levels.dat");
         size_t Largest = 0;
         for (size_t I = 0; I < Form.Game.Cards.size(); ++I) {
             Form.Game.CurrentLevel = int32_t(I);
@@ -116,7 +104,6 @@ struct ShippedLevel {
         }
         Form.Game.CurrentLevel = Level;
     }
-    ~ShippedLevel() { std::filesystem::remove_all(Folder); }
 
     int32_t Level = 0;
 };
@@ -146,5 +133,30 @@ void BM_RankThresholds(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_RankThresholds)->Unit(benchmark::kMillisecond);
+
+// The end of that level: every piece of its solution down but the single cells, which lie
+// loose; the test behind the fill-up button tries the whole fill and puts it back.
+void BM_CanFillUp(benchmark::State& State) {
+    ShippedLevel Shipped;
+    TDDForm& Form = Shipped.Form;
+    Form.Rnd = TRandom(1);
+    Form.LoadLevelFile(Form.Game.Cards[size_t(Shipped.Level)].FileName);
+    Form.GenerateSolution();
+    int32_t Loose = 0;
+    for (size_t P = 0; P < Form.Fishkas.size(); ++P)
+        if (Form.FishkaTypeOf(Form.Fishkas[P].Type).Count == 1) {
+            Form.LiftFishka(int32_t(P));
+            Form.Fishkas[P].State = -1;
+            ++Loose;
+        }
+    bool Covers = false;
+    for (auto _ : State) {
+        Covers = Form.CanFillUp();
+        benchmark::DoNotOptimize(Covers);
+    }
+    State.counters["loose"] = double(Loose);
+    State.counters["covers"] = Covers ? 1 : 0;
+}
+BENCHMARK(BM_CanFillUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace

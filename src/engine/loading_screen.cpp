@@ -1,22 +1,11 @@
-#include <array>
-
 #include "archive/file_folder.h"
 #include "engine/surf_engine.h"
 #include "shell/log.h"
 
 namespace {
 
-const std::array<const char*, 3> WorkSurfaces = {"MemorySurface", "MemorySurfaceCopy",
-                                                 "GameStateBackground"};
-constexpr int32_t WorkWidth = 800, WorkHeight = 600;
-
 bool Holds(const TFileFolder* Folder, const std::string& Member) {
     return Folder && Folder->IndexOf(Member) >= 0;
-}
-
-bool EndsWith(const std::string& S, const char* Tail) {
-    const size_t n = std::char_traits<char>::length(Tail);
-    return S.size() >= n && S.compare(S.size() - n, n, Tail) == 0;
 }
 
 // Takes the first record of that name out of List; false when there is none.
@@ -70,13 +59,13 @@ void TSurfEngine::ReinitSurfaces() {
     std::vector<TSurface> old = std::move(Surfaces);
     Surfaces.clear();
     TSurface dropped;
-    for (const char* name : WorkSurfaces) TakeRecord(old, name, dropped);
-    for (const char* name : WorkSurfaces) {
+    for (const char* name : WorkSurfaceNames) TakeRecord(old, name, dropped);
+    for (const char* name : WorkSurfaceNames) {
         TSurface s;
         s.Name = name;
-        s.Width = WorkWidth;
-        s.Height = WorkHeight;
-        if (!CreateSurface(Device.DDObject, s.Surface, WorkWidth, WorkHeight)) return;
+        s.Width = WorkSurfaceWidth;
+        s.Height = WorkSurfaceHeight;
+        if (!CreateSurface(Device.DDObject, s.Surface, WorkSurfaceWidth, WorkSurfaceHeight)) return;
         AddSurface(std::move(s));
     }
 
@@ -110,7 +99,7 @@ void TSurfEngine::ReinitSurfaces() {
     const auto last = static_cast<int32_t>(old.size()) - 1;
     for (int32_t i = 0; i <= last; ++i) {
         const TSurface& r = old[static_cast<size_t>(i)];
-        const bool png = EndsWith(r.FileName, "png"), jpg = EndsWith(r.FileName, "jpg");
+        const bool png = r.FileName.ends_with("png"), jpg = r.FileName.ends_with("jpg");
         for (TFileFolder* folder : {GameFolder, LevelFolder}) {
             if (!Holds(folder, r.FileName)) continue;
             if (png) LoadPNGSurface(*folder, r.Name, r.FileName);

@@ -24,3 +24,12 @@ struct TProgressBar {
     // Segments earned so far; none while Step is 0.
     int32_t Segments() const { return Step == 0 ? 0 : Value / Step; }
 };
+
+// Sets the loading-bar flag for one scope, however it is left.
+struct TProgressOn {
+    bool& Flag;
+    explicit TProgressOn(bool& F) : Flag(F) { Flag = true; }
+    ~TProgressOn() { Flag = false; }
+    TProgressOn(const TProgressOn&) = delete;
+    TProgressOn& operator=(const TProgressOn&) = delete;
+};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/geometry.h"
@@ -16,6 +18,12 @@ class TRandom;
 struct TFishka;
 struct TImageRows;
 struct TSettings;
+
+// The three work surfaces of the size of the frame: the frame being composed, its copy
+// under the loading screen, and the background of the current screen.
+inline constexpr std::array<const char*, 3> WorkSurfaceNames = {
+    "MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
+inline constexpr int32_t WorkSurfaceWidth = 800, WorkSurfaceHeight = 600;
 
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
@@ -187,6 +195,8 @@ public:
     // ---- Loading screen ----
     void InitProgress(int32_t Max);
     void DrawProgress();
+    // The bar's value for Done of Total; the screen is drawn again when it gains a segment.
+    void AdvanceProgress(int32_t Done, int32_t Total);
     // Rebuilds every surface after the device was set up again.
     void ReinitSurfaces();
 
@@ -242,6 +252,10 @@ private:
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
     bool LayerCoversTarget(const TSurface& Target) const;
 
+    mutable std::unordered_map<std::string, size_t> FIndex;
+    mutable size_t FIndexedSize = 0;
+    mutable const TSurface* FIndexedData = nullptr;
+
     bool FRecording = false;
     std::string FLayerTarget;
     std::vector<TLayerCall> FLayerCalls, FCachedCalls;
@@ -250,5 +264,4 @@ private:
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;
-    void AdvanceProgress(int32_t Done, int32_t Total);
 };

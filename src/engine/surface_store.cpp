@@ -15,9 +15,21 @@ TSurfEngine::~TSurfEngine() { Destroy(); }
 
 void TSurfEngine::AddSurface(TSurface Surface) { Surfaces.push_back(std::move(Surface)); }
 
+// Every draw call finds its surfaces by name: an index by name, made again whenever the list
+// is not the one it was made for, saves a scan of a few hundred names each time.
 int TSurfEngine::IndexOfSurface(const std::string& Name) const {
-    for (size_t i = 0; i < Surfaces.size(); ++i)
-        if (Surfaces[i].Name == Name) return static_cast<int>(i);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 || FIndexedSize != Surfaces.size() || FIndexedData != Surfaces.data()) {
+            FIndex.clear();
+            for (size_t i = 0; i < Surfaces.size(); ++i) FIndex.emplace(Surfaces[i].Name, i);
+            FIndexedSize = Surfaces.size();
+            FIndexedData = Surfaces.data();
+        }
+        const auto found = FIndex.find(Name);
+        if (found == FIndex.end()) return -1;
+        // A name changed in place since the index was made sends it round once more.
+        if (Surfaces[found->second].Name == Name) return static_cast<int>(found->second);
+    }
     return -1;
 }
 
@@ -89,11 +101,6 @@ bool ConvertImage(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Image, 
     }
     Surface->Unlock(nullptr);
     return true;
-}
-
-bool EndsWith(const std::string& S, const char* Tail) {
-    const size_t n = std::char_traits<char>::length(Tail);
-    return S.size() >= n && S.compare(S.size() - n, n, Tail) == 0;
 }
 
 }  // namespace
@@ -169,9 +176,9 @@ void TSurfEngine::LoadSurfaceList(TFileFolder& Folder, const std::string& ListNa
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string& line = lines.Strings(i);
         const std::string member = ExtractWord(line, 2);
-        if (EndsWith(member, "png"))
+        if (member.ends_with("png"))
             LoadPNGSurface(Folder, ExtractWord(line, 1), member);
-        else if (EndsWith(member, "jpg"))
+        else if (member.ends_with("jpg"))
             LoadJPGSurface(Folder, ExtractWord(line, 1), member);
     }
 }

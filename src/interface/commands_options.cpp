@@ -6,12 +6,6 @@ namespace {
 
 constexpr int32_t LanguageGroup = 100;
 
-// An index outside the table is silence, never a read past it.
-int VolumeAt(int Index) {
-    if (Index < 1 || Index >= int(TSettings::VolumePercents.size())) return 0;
-    return TSettings::VolumePercents[size_t(Index)];
-}
-
 bool StartsWith(const std::string& S, const std::string& Prefix) {
     return S.compare(0, Prefix.size(), Prefix) == 0;
 }
@@ -60,22 +54,27 @@ bool TDDForm::CmdWindowGOClose() {
 
 bool TDDForm::CmdWindowGOCancel() {
     TSettings& S = Settings;
-    const bool Restart = VolumeAt(S.MusicVolumeIdx) == 0 && VolumeAt(S.SavedMusicVolumeIdx) != 0;
+    const bool Restart = TSettings::VolumePercent(S.MusicVolumeIdx) == 0 &&
+                         TSettings::VolumePercent(S.SavedMusicVolumeIdx) != 0;
     S.MusicVolumeIdx = S.SavedMusicVolumeIdx;
     S.SoundVolumeIdx = S.SavedSoundVolumeIdx;
     if (Restart) {
-        Bass.BASS_SetGlobalVolumes(VolumeAt(S.MusicVolumeIdx), VolumeAt(S.SoundVolumeIdx), 0);
+        Bass.BASS_SetGlobalVolumes(TSettings::VolumePercent(S.MusicVolumeIdx),
+                                   TSettings::VolumePercent(S.SoundVolumeIdx), 0);
         PlaySoundByName(CurrentMusic);
-    } else if (VolumeAt(S.MusicVolumeIdx) != 0) {
-        Bass.BASS_SetGlobalVolumes(VolumeAt(S.MusicVolumeIdx), VolumeAt(S.SoundVolumeIdx), 0);
+    } else if (TSettings::VolumePercent(S.MusicVolumeIdx) != 0) {
+        Bass.BASS_SetGlobalVolumes(TSettings::VolumePercent(S.MusicVolumeIdx),
+                                   TSettings::VolumePercent(S.SoundVolumeIdx), 0);
     } else {
         StopAllSounds();
     }
     S.LoadOptions(ProgramFolder);
     FullScreenChanged = false;
 
-    const std::string Music = "Music" + std::to_string(VolumeAt(S.SavedMusicVolumeIdx));
-    const std::string Sound = "Sound" + std::to_string(VolumeAt(S.SavedSoundVolumeIdx));
+    const std::string Music =
+        "Music" + std::to_string(TSettings::VolumePercent(S.SavedMusicVolumeIdx));
+    const std::string Sound =
+        "Sound" + std::to_string(TSettings::VolumePercent(S.SavedSoundVolumeIdx));
     const std::string Language = LangCode + ".lng";
     for (TGButton& B : Interface.Buttons) {
         const auto Checked = [&](bool On) { B.State = On ? 2 : 1; };

@@ -62,6 +62,11 @@ void TDDForm::ShowResultCrown(const std::string& Name, int32_t Rank) {
         Interface.Buttons[size_t(i)].Images[k] = "CrownBig" + std::to_string(Rank);
 }
 
+void TDDForm::WriteAutosave() {
+    if (!DirectoryExists(SavesFolder())) ForceDirectories(SavesFolder());
+    WriteSavedGame(AutosavePath());
+}
+
 void TDDForm::RefillHighScores() { FillHighScoreTable(Game.HighScoreTop, HighScoreMarkLine()); }
 
 // The autosave still holds the level with its pieces: the game state is 2 until it is
@@ -73,9 +78,7 @@ bool TDDForm::CmdFinishLevel() {
     ComputeGameTotals();
     ShowResultText("LevelCompleteTotalScore", PointsText(Game.TotalScore + LevelPoints));
     ShowResultCrown("LevelCompletePictureRang", Level.Rang);
-    const std::string Saves = GamePath(ProgramFolder, "saves");
-    if (!DirectoryExists(Saves)) ForceDirectories(Saves);
-    WriteSavedGame(GamePath(Saves, "autosave.sav"));
+    WriteAutosave();
     SetGameState(3);
     const int32_t Clicked = ClickedControl("FinishLevel");
     if (Clicked >= 0) Interface.Buttons[size_t(Clicked)].State = -1;
@@ -101,6 +104,9 @@ bool TDDForm::CmdLevelCompleteClose() {
     UpdateAccessibleLevels();
     DrawStateBackground();
     if (ComputeGameTotals() == 1) {
+        // The autosave of the last finish still holds that level unfinished: it now holds
+        // the completed map, so that loading it cannot complete the game a second time.
+        WriteAutosave();
         ShowResultText("GameCompleteBonuses", PointsText(Game.TotalScore));
         ShowResultCrown("GameCompletePictureRang", Game.AverageRank);
         ShowResultText("EditName", Settings.PlayerName);
@@ -117,11 +123,11 @@ bool TDDForm::CmdLevelCompleteClose() {
 bool TDDForm::CmdGameCompleteClose() {
     ReleaseAndRedraw("GameCompleteWindow_Close");
     const int Edit = Interface.IndexOfButton("EditName");
-    // The window stays open for a name.
-    if (Edit >= 0 && Interface.Buttons[size_t(Edit)].Text.empty()) return true;
-
     THighScore Entry;
-    if (Edit >= 0) Entry.Name = Interface.Buttons[size_t(Edit)].Text;
+    if (Edit >= 0) Entry.Name = HighScoreName(Interface.Buttons[size_t(Edit)].Text);
+    // The window stays open for a name.
+    if (Edit >= 0 && Entry.Name.empty()) return true;
+
     Entry.Rang = Game.AverageRank;
     Entry.Score = Game.TotalScore;
     Game.HighScoreMark = InsertHighScore(Entry);
@@ -165,15 +171,8 @@ bool TDDForm::CmdDownloadHighScores() {
     return false;
 }
 
+// Nothing is sent, so nothing is added to the player's table either.
 bool TDDForm::CmdPostHighScores() {
-    if (Game.HighScores.size() < MaxHighScores) {
-        THighScore Test;
-        Test.Name = TestScoreName;
-        Test.Score = 2555;
-        Test.Rang = 4;
-        Game.HighScores.push_back(Test);
-    }
-    RefillHighScores();
     if (!PostScores()) ShowInterfaceWindow("ConnectErrorWindow", 2);
     return false;
 }

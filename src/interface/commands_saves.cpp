@@ -3,14 +3,6 @@
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"
 
-namespace {
-
-std::string SavesFolder(const std::string& ProgramFolder) {
-    return GamePath(ProgramFolder, "saves");
-}
-
-}  // namespace
-
 void TDDForm::OpenSaveWindow() { FillSavedGameList("SaveFileList", "saves", "EditSaveName"); }
 
 void TDDForm::OpenLoadWindow(const std::string& Name, int8_t BackCount) {
@@ -80,13 +72,14 @@ void TDDForm::LoadSavedGameFile(const std::string& Path) {
 bool TDDForm::CmdWLGLoad() {
     ReleaseAndRedraw("WLGLoad");
     const int Edit = Interface.IndexOfButton("EditLoadName");
-    if (!DirectoryExists(SavesFolder(ProgramFolder)) || Edit < 0) return true;
+    if (!DirectoryExists(SavesFolder()) || Edit < 0) return true;
     // The field can be typed into: a name that would lead out of the folder loads nothing.
     const std::string Path = ListedSavedGamePath(Interface.Buttons[size_t(Edit)].Text);
     if (Path.empty() || !FileExists(Path)) return true;
 
     LoadSavedGameFile(Path);
     ShowHowToPlay = false;
+    ComputeGameTotals();  // the panel's total belongs to the loaded map
     // In array order, so a cell taken by an earlier piece is not free for a later one.
     for (size_t i = 0; i < Fishkas.size(); ++i)
         if (Fishkas[i].State == 1) PutOnLevelHere(int32_t(i));
@@ -123,10 +116,11 @@ bool TDDForm::CmdWLGLoad() {
 
 bool TDDForm::CmdWSGSave() {
     const int Edit = Interface.IndexOfButton("EditSaveName");
-    if (!DirectoryExists(SavesFolder(ProgramFolder)) || Edit < 0) return true;
+    if (!DirectoryExists(SavesFolder()) || Edit < 0) return true;
+    // A name of nothing but characters a file name cannot hold is no name either.
     const std::string Typed = Interface.Buttons[size_t(Edit)].Text;
-    if (Typed.empty()) return true;
     const std::string Path = SavedGamePath(Typed);
+    if (Path.empty()) return true;
     if (FileExists(Path)) {
         const int Block = Interface.IndexOfButton("BlockTextReplaceGame");
         if (Block < 0) return true;
@@ -141,9 +135,11 @@ bool TDDForm::CmdWSGSave() {
 
 bool TDDForm::CmdReplaceSavedGameOk() {
     const int Edit = Interface.IndexOfButton("EditSaveName");
-    if (!DirectoryExists(SavesFolder(ProgramFolder)) || Edit < 0) return true;
+    if (!DirectoryExists(SavesFolder()) || Edit < 0) return true;
+    const std::string Path = SavedGamePath(Interface.Buttons[size_t(Edit)].Text);
+    if (Path.empty()) return true;
     RestoreBlockText("BlockTextReplaceGame");
-    WriteSavedGame(SavedGamePath(Interface.Buttons[size_t(Edit)].Text));
+    WriteSavedGame(Path);
     CloseInterfaceWindow();
     CloseInterfaceWindow();
     return false;
@@ -170,7 +166,7 @@ bool TDDForm::CmdDeleteSavedGame() {
 bool TDDForm::CmdDeleteSavedGameOk() {
     ReleaseAndRedraw("DeleteSavedGameSureDialog_Ok");
     const int L = Interface.IndexOfList("SaveFileList");
-    if (!DirectoryExists(SavesFolder(ProgramFolder)) || L < 0) return true;
+    if (!DirectoryExists(SavesFolder()) || L < 0) return true;
     TList& List = Interface.Lists[size_t(L)];
     if (List.SelectedRow >= 0 && size_t(List.SelectedRow) < List.Items.size()) {
         const std::string Path = ListedSavedGamePath(List.Items[size_t(List.SelectedRow)]);

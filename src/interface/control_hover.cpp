@@ -34,9 +34,7 @@ enum : uint16_t {
 void TDDForm::SetHoverRow(TList& L, TPoint P) {
     L.HoverRow = -1;
     for (int32_t r = 0; r <= L.VisibleRows; ++r) {
-        const TRect row{L.Rect.Left, L.Rect.Top + 5 + L.LineSpace * r, L.UpRect.Left,
-                        L.Rect.Top + 5 + L.LineSpace * (r + 1)};
-        if (PointInRect(row, P)) {
+        if (PointInRect(L.RowRect(r), P)) {
             L.HoverRow = L.TopRow + r;
             return;
         }

@@ -9,6 +9,27 @@
 namespace {
 
 const std::string HintPrefix = "ButtonHint";
+constexpr int32_t FrameW = 800, FrameH = 600;
+constexpr int32_t BesideGap = 2;
+
+// A text block is drawn in its own font: its lines are as wide and as high as that font
+// makes them (the first font when it names none there is).
+const TSurfFont* DrawnFont(const TSurfEngine& E, const std::string& Name) {
+    for (const TSurfFont& F : E.Fonts)
+        if (F.Name == Name) return &F;
+    return E.Fonts.empty() ? nullptr : &E.Fonts.front();
+}
+
+int32_t LineWidth(const TSurfFont& F, const std::string& Line) {
+    int32_t W = 0;
+    for (const unsigned char c : Line)
+        if (c >= 32 && size_t(c) - 31 < F.Bounds.size()) W += F.Bounds[c - 31] - F.Bounds[c - 32];
+    return W;
+}
+
+bool Overlap(const TRect& A, const TRect& B) {
+    return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
+}
 
 }  // namespace
 
@@ -24,18 +45,59 @@ int32_t HintBubbleIndex(const std::string& Name) {
     return std::stoi(digits);
 }
 
-TPoint TDDForm::HintBubblePlace(int32_t Index) const {
+TRect TDDForm::ControlScreenRect(int32_t Index) const {
     const TGButton& b = Interface.Buttons.at(size_t(Index));
-    TPoint corner{b.Rect.Left, b.Rect.Bottom};
+    TRect r = b.Rect;
+    if (b.Kind == bkTextBlock) {
+        // A text block's Rect holds its line pitch: what it covers is its drawn lines.
+        const TSurfFont* Font = DrawnFont(SurfEngine, b.Font);
+        int32_t Width = 0, Lines = 0;
+        for (size_t Start = 0, End; (End = b.Text.find('~', Start)) != std::string::npos;
+             Start = End + 1, ++Lines)
+            if (Font) Width = std::max(Width, LineWidth(*Font, b.Text.substr(Start, End - Start)));
+        const int32_t Pitch = b.Rect.Right, Height = Font ? Font->Height : 0;
+        r = {b.TextX, b.TextY, b.TextX + Width - 1,
+             b.TextY + std::max(0, Lines - 1) * Pitch + Height - 1};
+        if (Lines == 0) r.Right = r.Left - 1;  // covers nothing
+    }
     if (b.Window >= 0 && size_t(b.Window) < Interface.Windows.size()) {
         const TRect& w = Interface.Windows[size_t(b.Window)].Rect;
-        corner.X += w.Left;
-        corner.Y += w.Top;
+        r = {r.Left + w.Left, r.Top + w.Top, r.Right + w.Left, r.Bottom + w.Top};
     }
+    return r;
+}
+
+bool TDDForm::HintBubbleFree(int32_t Index, const TRect& Bubble) const {
+    if (Bubble.Left < 0 || Bubble.Top < 0 || Bubble.Right >= FrameW || Bubble.Bottom >= FrameH)
+        return false;
+    const TGButton& own = Interface.Buttons.at(size_t(Index));
+    for (size_t i = 0; i < Interface.Buttons.size(); ++i) {
+        const TGButton& o = Interface.Buttons[i];
+        // Hidden ones count too, so that a bubble keeps its place when they come and go.
+        if (int32_t(i) == Index || o.Window != own.Window) continue;
+        if (o.Tab != -1 && o.Tab != Interface.CurrentTab && o.Kind != bkBookmark) continue;
+        const TRect r = ControlScreenRect(int32_t(i));
+        if (r.Right >= r.Left && Overlap(r, Bubble)) return false;
+    }
+    return true;
+}
+
+TPoint TDDForm::HintBubblePlace(int32_t Index) const {
+    const TRect r = ControlScreenRect(Index);
     // Below the cursor picture, so the bubble never hides under it.
     const int c = SurfEngine.IndexOfSurface("MouseCursor");
     const int32_t h = c >= 0 ? SurfEngine.Surfaces[size_t(c)].Height : 0;
-    return {corner.X, std::max(corner.Y, MouseY + h - 1)};
+    const TPoint below{r.Left, std::max(r.Bottom, MouseY + h - 1)};
+    const int s = SurfEngine.IndexOfSurface("HintWindow");
+    if (s < 0) return below;
+    const TSurface& Bubble = SurfEngine.Surfaces[size_t(s)];
+    // Under the control as a rule; where it would leave the frame or hide another control
+    // (controls stacked close, as on the side panel), beside it, level with its top.
+    for (const TPoint p : {below, TPoint{r.Left - BesideGap - Bubble.Width, r.Top},
+                           TPoint{r.Right + 1 + BesideGap, r.Top}})
+        if (HintBubbleFree(Index, {p.X, p.Y, p.X + Bubble.Width - 1, p.Y + Bubble.Height - 1}))
+            return p;
+    return below;
 }
 
 void TDDForm::UpdateButtonHint(int32_t Index) {

@@ -14,3 +14,8 @@ int FirstNamed(const std::vector<T>& Items, const std::string& Name) {
 int TInterface::IndexOfButton(const std::string& Name) const { return FirstNamed(Buttons, Name); }
 int TInterface::IndexOfList(const std::string& Name) const { return FirstNamed(Lists, Name); }
 int TInterface::IndexOfWindow(const std::string& Name) const { return FirstNamed(Windows, Name); }
+
+TRect TList::RowRect(int32_t R) const {
+    return {Rect.Left, Rect.Top + 5 + LineSpace * R, UpRect.Left,
+            Rect.Top + 5 + LineSpace * (R + 1)};
+}

@@ -82,6 +82,10 @@ struct TList {
     uint8_t MouseOver = 0;
     std::string TrackImage;
     int32_t TrackHeight = 0;
+
+    // Row R of the shown rows (0 the top one), from the list's left edge to its scroll
+    // buttons; a row's bottom edge is the next row's top.
+    TRect RowRect(int32_t R) const;
 };
 
 struct TInterface {

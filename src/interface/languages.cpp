@@ -18,6 +18,11 @@ const std::string LangRegKey = "Software\\Brindlecot\\Quillora";
 const std::string LangRegValue = "LangStr";
 constexpr uint32_t LangRegBufferSize = 24;
 constexpr int MaxWords = 255;
+// The language choices stand in a column under the window's title, captioned like every
+// other control, so their window looks like the rest.
+constexpr int32_t ChoicesTop = 62;
+const uint32_t ChoiceColor = RGBColor(255, 240, 200);
+const uint32_t ChoiceHoverColor = RGBColor(255, 255, 160);
 
 std::string TrimControlsLeft(const std::string& S) {
     size_t p = 0;
@@ -236,7 +241,7 @@ void TDDForm::InitLanguages() {
         b.Images[0] = "RadioButton";
         b.Images[1] = "RadioButtonChecked";
         b.Font = "azbuka";
-        b.Rect = {40, 25 + 30 * n, 110, 45 + 30 * n};
+        b.Rect = {40, ChoicesTop + 30 * n, 110, ChoicesTop + 20 + 30 * n};
         b.State = name == LangCode + ".lng" ? 2 : 1;
         b.TextX = 65;
         b.TextY = b.Rect.Top;
@@ -244,8 +249,8 @@ void TDDForm::InitLanguages() {
         b.Window = window >= 0 ? window : -2;
         b.RadioGroup = 100;
         b.Tab = -1;
-        b.TextColor = b.CurTextColor = RGBColor(255, 255, 0);
-        b.MouseOnTextColor = RGBColor(255, 255, 255);
+        b.TextColor = b.CurTextColor = ChoiceColor;
+        b.MouseOnTextColor = ChoiceHoverColor;
         b.Sound = "Click.wav";
         Interface.Buttons.push_back(std::move(b));
         ++n;

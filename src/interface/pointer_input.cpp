@@ -7,12 +7,6 @@
 
 namespace {
 
-// A volume index outside the table counts as silence instead of being read past it.
-int VolumeAt(int Index) {
-    const auto& p = TSettings::VolumePercents;
-    return Index >= 1 && Index < int(p.size()) ? p[size_t(Index)] : 0;
-}
-
 // The radio names of the volumes, in the order of their indexes 1 to 6.
 constexpr std::array<const char*, 6> VolumeSteps = {"100", "80", "60", "40", "20", "0"};
 
@@ -106,9 +100,7 @@ void TDDForm::ClickLists(TPoint P) {
         if (PointInRect(l.UpRect, P) && l.TopRow > 0) --l.TopRow;
         if (PointInRect(l.DownRect, P) && last > int64_t(l.TopRow) + l.VisibleRows) ++l.TopRow;
         for (int32_t j = 0; j <= l.VisibleRows; ++j) {
-            const TRect row{l.Rect.Left, l.Rect.Top + 5 + l.LineSpace * j, l.UpRect.Left,
-                            l.Rect.Top + 5 + l.LineSpace * (j + 1)};
-            if (!PointInRect(row, P)) continue;
+            if (!PointInRect(l.RowRect(j), P)) continue;
             const int64_t item = int64_t(l.TopRow) + j;
             if (item < 0 || item > last) break;
             const int e = Interface.IndexOfButton(l.EditName);
@@ -153,13 +145,14 @@ void TDDForm::ApplyControlKind(TGButton& B) {
 void TDDForm::ApplyVolumeRadio(const std::string& Name) {
     TSettings& s = Settings;
     auto SetVolumes = [&] {
-        Bass.BASS_SetGlobalVolumes(VolumeAt(s.MusicVolumeIdx), VolumeAt(s.SoundVolumeIdx), 0);
+        Bass.BASS_SetGlobalVolumes(TSettings::VolumePercent(s.MusicVolumeIdx),
+                                   TSettings::VolumePercent(s.SoundVolumeIdx), 0);
     };
     if (const int music = VolumeIndexOf(Name, "Music"); music == 6) {
         s.MusicVolumeIdx = 6;
         StopAllSounds();
     } else if (music > 0) {
-        const bool wasSilent = VolumeAt(s.MusicVolumeIdx) == 0;
+        const bool wasSilent = TSettings::VolumePercent(s.MusicVolumeIdx) == 0;
         s.MusicVolumeIdx = music;
         SetVolumes();
         if (wasSilent) PlaySoundByName(CurrentMusic);

@@ -7,10 +7,13 @@ void TDDForm::SetGameState(uint8_t NewState) {
     Game.State = NewState;
 }
 
+// A window opened over a level in play puts the level behind it: until the window closes,
+// the level takes no click or key and is drawn under it.
 void TDDForm::ShowInterfaceWindow(const std::string& Name, int8_t BackCount) {
     const int32_t previous = Interface.CurrentWindow;
     const int i = Interface.IndexOfWindow(Name);
     if (i >= 0) {
+        if (Game.State == 2) SetGameState(3);
         TWindow& w = Interface.Windows[size_t(i)];
         Interface.CurrentWindow = i;
         if (BackCount > 0) w.BackWindows = BackCount;
@@ -20,6 +23,9 @@ void TDDForm::ShowInterfaceWindow(const std::string& Name, int8_t BackCount) {
         Interface.WindowStack.push_back(previous);
 }
 
+// Over a level the state comes from what the close uncovers, whatever the menus left in the
+// return state: another window keeps the level behind it, none gives it back to play. The
+// start menu and the map keep their own state under their windows.
 void TDDForm::CloseInterfaceWindow() {
     TIntegers& stack = Interface.WindowStack;
     if (stack.empty()) {
@@ -28,7 +34,7 @@ void TDDForm::CloseInterfaceWindow() {
         Interface.CurrentWindow = stack.back();
         stack.pop_back();
     }
-    Game.State = Game.ReturnState;
+    if (Game.State == 2 || Game.State == 3) Game.State = Interface.CurrentWindow == -1 ? 2 : 3;
 }
 
 void TDDForm::SelectTab(const std::string& WindowName, const std::string& BookmarkName) {

@@ -1,7 +1,5 @@
 // The pictures that stand still behind play: the board, the board with the placement prompt
 // and the background of each game state.
-#include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -41,75 +39,6 @@ void ComposeBoard(TDDForm& Form, const char* Name, const std::vector<uint8_t>* M
     Form.SurfEngine.SetColorKey(Name, 0);
 }
 
-// The level's cells as plain vertex lists, made once per prompt: the prompt tries the held
-// piece at every free cell and runs at every take and turn, so its fitting allocates nothing.
-// It finds what CanPutOnLevel finds, step for step.
-class TPromptFit {
-public:
-    explicit TPromptFit(const TDDForm& Form) : Form(Form) {
-        for (size_t c = 0; c < Form.Level.Cells.size(); ++c) {
-            const TPoints V = Form.CellVertices(int(c));
-            TCell C;
-            C.Count = uint8_t(V.size());
-            std::copy(V.begin(), V.end(), C.V.begin());
-            Cells.push_back(C);
-        }
-    }
-
-    // The cells the piece of type T at (X, Y) would cover; false when it does not fit.
-    bool Fits(const TFishkaType& T, int32_t X, int32_t Y, std::vector<int>& Covered) const {
-        Covered.clear();
-        for (int p = 0; p < T.Count && p < MaxPolygons; ++p) {
-            const TFishkaPolygon& P = T.Polygons[size_t(p)];
-            TCell Polygon;
-            Polygon.Count = uint8_t(std::min<int>(P.VertexCount, 4));
-            for (int k = 0; k < Polygon.Count; ++k)
-                Polygon.V[size_t(k)] = {int16_t(X + P.Vertices[size_t(k)].X),
-                                        int16_t(Y + P.Vertices[size_t(k)].Y)};
-            const int Cell = FindCell(Polygon);
-            if (Cell < 0 || !T.AllowsZone(Form.Level.Zones.at(size_t(Cell)))) return false;
-            if (Form.Fishes.at(size_t(Form.Level.Cells[size_t(Cell)])).Shape != P.Shape ||
-                Form.Level.Owners.at(size_t(Cell)) >= 0)
-                return false;
-            Covered.push_back(Cell);
-        }
-        return true;
-    }
-
-    TVertex FirstVertex(size_t Cell) const { return Cells.at(Cell).V[0]; }
-
-private:
-    struct TCell {
-        uint8_t Count = 0;
-        std::array<TVertex, 4> V{};
-    };
-
-    // Near: a rounded distance of at most 16 pixels.
-    static bool Near(TVertex A, TVertex B) {
-        const int32_t DX = A.X - B.X, DY = A.Y - B.Y;
-        return DX * DX + DY * DY <= 272;
-    }
-
-    int FindCell(const TCell& Polygon) const {
-        for (size_t i = 0; i < Cells.size(); ++i) {
-            const TCell& C = Cells[i];
-            if (C.Count != Polygon.Count) continue;
-            bool All = true;
-            for (int k = 0; k < Polygon.Count && All; ++k) {
-                bool Any = false;
-                for (int m = 0; m < C.Count && !Any; ++m)
-                    Any = Near(Polygon.V[size_t(k)], C.V[size_t(m)]);
-                All = Any;
-            }
-            if (All) return int(i);
-        }
-        return -1;
-    }
-
-    const TDDForm& Form;
-    std::vector<TCell> Cells;
-};
-
 }  // namespace
 
 void TDDForm::DrawBoardSurface() { ComposeBoard(*this, BoardSurface, nullptr); }
@@ -119,14 +48,16 @@ void TDDForm::DrawPromptSurface(int32_t Fishka) {
     const TFishkaType& T = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type);
     std::vector<uint8_t> Marks(Level.Cells.size(), 0);
     if (T.Count > 0) {
-        const TPromptFit Fit(*this);
+        // Tried with its first vertex on each free cell's first vertex; it runs at every
+        // take and turn, and the fitting allocates nothing.
+        const TCellLookup& Cells = LevelCells();
         const TVertex First = T.Polygons[0].Vertices[0];
-        std::vector<int> Cells;
-        for (size_t c = 0; c < Level.Cells.size(); ++c) {
+        TFishkaFit Fit;
+        for (size_t c = 0; c < Cells.Size(); ++c) {
             if (Level.Owners.at(c) != -1) continue;
-            const TVertex V = Fit.FirstVertex(c);
-            if (Fit.Fits(T, V.X - First.X, V.Y - First.Y, Cells))
-                for (int Cell : Cells) Marks[size_t(Cell)] = 1;
+            const TVertex V = Cells.Cell(c).V[0];
+            if (FitFishka(Cells, T, V.X - First.X, V.Y - First.Y, Fit))
+                for (int p = 0; p < Fit.Count; ++p) Marks[size_t(Fit.Cells[size_t(p)])] = 1;
         }
     }
     SurfEngine.DeleteSurface(PromptSurface);

@@ -26,10 +26,18 @@ bool TDDForm::IsRuleLit(int Rule) const {
     return Rule >= 0 && size_t(Rule) < RuleLit.size() && RuleLit[size_t(Rule)] != 0;
 }
 
+bool TDDForm::BonusStillEarned(const TActiveBonus& B) const {
+    const auto OnLevel = [&](int32_t P) {
+        return P >= 0 && size_t(P) < Fishkas.size() && Fishkas[size_t(P)].State != -1;
+    };
+    return OnLevel(B.Fishka1) && OnLevel(B.Fishka2) && FishkasAdjacent(B.Fishka1, B.Fishka2);
+}
+
+// A bonus is lost as soon as one of its pieces leaves the board, even when it is held or
+// dropped where it still touches the other.
 void TDDForm::CheckBonusRules() {
     for (size_t i = 0; i < Level.Bonuses.size();) {
-        const TActiveBonus& B = Level.Bonuses[i];
-        if (FishkasAdjacent(B.Fishka1, B.Fishka2))
+        if (BonusStillEarned(Level.Bonuses[i]))
             ++i;
         else
             RemoveBonus(int(i));

@@ -26,6 +26,11 @@ std::string TDDForm::HighScoreLine(const THighScore& Entry) {
            std::to_string(Entry.Flag);
 }
 
+std::string TDDForm::HighScoreName(std::string Name) {
+    std::erase(Name, '~');
+    return Name;
+}
+
 // The name field takes blanks, so the three numbers are taken from the end of the line and
 // the name is what stands before them.
 bool TDDForm::ParseHighScoreLine(const std::string& Line, THighScore& Entry) {
@@ -46,7 +51,7 @@ bool TDDForm::ParseHighScoreLine(const std::string& Line, THighScore& Entry) {
     size_t Start = 0;
     while (Start < End && IsGap(Line[Start])) ++Start;
     while (End > Start && IsGap(Line[End - 1])) --End;
-    E.Name = Line.substr(Start, End - Start);
+    E.Name = HighScoreName(Line.substr(Start, End - Start));
     Entry = std::move(E);
     return true;
 }

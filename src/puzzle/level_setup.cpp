@@ -1,16 +1,11 @@
 // Starting a level: read it, solve it, measure the ranks on the solution, then scatter.
 #include <algorithm>
-#include <limits>
 
 #include "archive/errors.h"
 #include "shell/dd_form.h"
 
 namespace {
 
-// Random places tried before the search sweeps the area for the nearest free place.
-constexpr int RandomPlaceTries = 2000;
-// Pitch of that sweep, in pixels.
-constexpr int SweepStep = 4;
 // Placements the search for the best board may try: a few milliseconds on the largest board.
 constexpr int64_t RankSearchBudget = 20000;
 
@@ -19,9 +14,14 @@ constexpr int64_t RankSearchBudget = 20000;
 void TDDForm::StartLevel() {
     if (Game.CurrentLevel < 0 || size_t(Game.CurrentLevel) >= Game.Cards.size())
         throw Exception("No level card " + std::to_string(Game.CurrentLevel));
+    SurfEngine.InitProgress(100);
     LoadLevelFile(Game.Cards[size_t(Game.CurrentLevel)].FileName);
     Fishkas.clear();
     LoadBoardPictures();
+    // The bar shows the covered share of the board while the solution grows.
+    const TProgressOn Progress(Display.LoadingProgressOn);
+    SurfEngine.InitProgress(100);
+    SurfEngine.DrawProgress();
     GenerateSolution();
     MeasureRankThresholds();
     SurfEngine.Effects.clear();
@@ -56,61 +56,4 @@ void TDDForm::MeasureRankThresholds() {
     const int32_t Second = Solved < Top ? Solved : (Full < Top ? Full : Top * 2 / 3);
     const int32_t First = Full < Second ? Full : Second / 2;
     Level.Rangs = {0, First, Second, Top};
-}
-
-void TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted) {
-    TFishka& F = Fishkas.at(size_t(Fishka));
-    int32_t W = 0, H = 0;
-    PieceImageSize(F.Type, W, H);
-    const int32_t SpanX = Area.Right - Area.Left - W;
-    const int32_t SpanY = Area.Bottom - Area.Top - H;
-    for (int Try = 0; Try < RandomPlaceTries; ++Try) {
-        Fishkas[size_t(Fishka)].X = Rnd.Random(SpanX > 0 ? SpanX : 1) + Area.Left;
-        Fishkas[size_t(Fishka)].Y = Rnd.Random(SpanY > 0 ? SpanY : 1) + Area.Top;
-        if (LooseFishkaFits(Fishka)) return;
-    }
-    // The area is crowded: take the free place nearest to the one wanted, in the area
-    // or else anywhere on the screen; with none at all the piece stays at the wanted
-    // place, so that play goes on.
-    if (!NearestFreeSpot(Fishka, Area, W, H, Wanted) &&
-        !NearestFreeSpot(Fishka, TRect{0, 0, 800, 600}, W, H, Wanted)) {
-        Fishkas[size_t(Fishka)].X = Wanted.X;
-        Fishkas[size_t(Fishka)].Y = Wanted.Y;
-    }
-}
-
-bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H,
-                              TPoint Wanted) {
-    const int32_t SpanX = Area.Right - Area.Left - W;
-    const int32_t SpanY = Area.Bottom - Area.Top - H;
-    int64_t Best = std::numeric_limits<int64_t>::max();
-    TPoint BestPlace = Wanted;
-    for (int32_t Y = Area.Top; Y < Area.Top + (SpanY > 0 ? SpanY : 1); Y += SweepStep)
-        for (int32_t X = Area.Left; X < Area.Left + (SpanX > 0 ? SpanX : 1); X += SweepStep) {
-            Fishkas[size_t(Fishka)].X = X;
-            Fishkas[size_t(Fishka)].Y = Y;
-            const int64_t DX = X - Wanted.X, DY = Y - Wanted.Y;
-            if (DX * DX + DY * DY < Best && LooseFishkaFits(Fishka)) {
-                Best = DX * DX + DY * DY;
-                BestPlace = {X, Y};
-            }
-        }
-    Fishkas[size_t(Fishka)].X = BestPlace.X;
-    Fishkas[size_t(Fishka)].Y = BestPlace.Y;
-    return Best != std::numeric_limits<int64_t>::max();
-}
-
-void TDDForm::ScatterFishkas() {
-    for (size_t f = 0; f < Fishkas.size(); ++f) {
-        const int32_t Fishka = int32_t(f);
-        LiftFishka(Fishka);
-        Fishkas[f].State = -1;
-        const uint8_t Turns = uint8_t(Rnd.Random(5));
-        Fishkas[f].Type = RandomRotation(Fishkas[f].Type, Turns);
-        // Nothing in particular is wanted: a crowded field takes the place nearest
-        // the middle of the area.
-        PlaceAtRandomFreeSpot(Fishka, ScatterRect,
-                              {(ScatterRect.Left + ScatterRect.Right) / 2,
-                               (ScatterRect.Top + ScatterRect.Bottom) / 2});
-    }
 }

@@ -1,5 +1,7 @@
 // The start of a level: a random first-fit solution, its bonus rules, the rank
 // thresholds measured on it.
+#include <algorithm>
+
 #include "archive/helpers.h"
 #include "shell/dd_form.h"
 
@@ -17,10 +19,18 @@ struct TCandidatePairs {
 
 }  // namespace
 
-bool TDDForm::IsLevelFilled() const {
-    for (int32_t Owner : Level.Owners)
-        if (Owner == -1) return false;
-    return true;
+// While the level start shows its loading bar, the bar shows the covered share of the
+// board; it is drawn again only when it gains a segment.
+bool TDDForm::IsLevelFilled() {
+    if (!Display.LoadingProgressOn) {
+        for (int32_t Owner : Level.Owners)
+            if (Owner == -1) return false;
+        return true;
+    }
+    const int32_t Cells = int32_t(Level.Owners.size());
+    const int32_t Free = int32_t(std::count(Level.Owners.begin(), Level.Owners.end(), -1));
+    SurfEngine.AdvanceProgress(Cells - Free, Cells);
+    return Free == 0;
 }
 
 bool TDDForm::ZoneExists(uint8_t Zone) const {
@@ -52,6 +62,10 @@ void TDDForm::GenerateSolution() {
     }
     if (Weighted.empty() && Plain.empty()) return;
 
+    const TCellLookup& Cells = LevelCells();
+    std::vector<TVertex> Anchors;
+    for (size_t c = 0; c < Cells.Size(); ++c) Anchors.push_back(CellAnchor(int(c)));
+
     int32_t FromWeighted = -1;  // pieces placed when the weighted list ran empty
     int32_t Placed = 0;
     bool Stuck = false;
@@ -69,21 +83,22 @@ void TDDForm::GenerateSolution() {
             TFishka& Piece = Fishkas[size_t(F)];
             Piece = TFishka{0, 0, UseWeighted ? Weighted[Index] : Plain[Index], -1, 0};
 
+            // First fit in cell order, with the piece's position on each cell anchor.
+            const TFishkaType& T = FishkaTypeOf(Piece.Type);
             bool Fits = false;
-            if (FishkaTypeOf(Piece.Type).Count > 0) {
-                for (size_t c = 0; c < Level.Cells.size() && !Fits; ++c) {
-                    const TVertex A = CellAnchor(int(c));
-                    Fishkas[size_t(F)].X = A.X;
-                    Fishkas[size_t(F)].Y = A.Y;
-                    TVertex Snapped;
-                    std::vector<int> Cells;
-                    if (CanPutOnLevel(F, Snapped, Cells)) {
+            if (T.Count > 0) {
+                TFishkaFit Fit;
+                for (size_t c = 0; c < Anchors.size() && !Fits; ++c) {
+                    Piece.X = Anchors[c].X;
+                    Piece.Y = Anchors[c].Y;
+                    if (FitFishka(Cells, T, Piece.X, Piece.Y, Fit)) {
                         // The anchor may sit a few pixels off the piece's own corner:
                         // the snapped place is where it truly lies on the cells.
-                        Fishkas[size_t(F)].X = Snapped.X;
-                        Fishkas[size_t(F)].Y = Snapped.Y;
-                        Fishkas[size_t(F)].State = 1;
-                        for (int Cell : Cells) Level.Owners[size_t(Cell)] = F;
+                        Piece.X = Fit.Snapped.X;
+                        Piece.Y = Fit.Snapped.Y;
+                        Piece.State = 1;
+                        for (int p = 0; p < Fit.Count; ++p)
+                            Level.Owners[size_t(Fit.Cells[size_t(p)])] = F;
                         Fits = true;
                     }
                 }

@@ -1,9 +1,9 @@
 // The move history: takes recorded in groups, undo and redo of whole groups, the strip
 // of the board, the return of a held piece and the automatic fill of the last cells.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "archive/helpers.h"
 #include "shell/dd_form.h"
 
 namespace {
@@ -184,10 +184,14 @@ void TDDForm::Strip() {
         TPoint Wanted{F.X, F.Y};
         bool Placed = false;
         if (Put >= 0) {
-            Wanted = {MoveHistory[size_t(Put)].XBefore, MoveHistory[size_t(Put)].YBefore};
+            // Back where it lay, in the turn it lay in: in another turn that place may
+            // reach over the board.
+            const TFishkaMove& From = MoveHistory[size_t(Put)];
+            Wanted = {From.XBefore, From.YBefore};
             F.X = Wanted.X;
             F.Y = Wanted.Y;
-            Placed = !FishkaOutOfField(Fishka) && !FishkaOverlapsFishkas(Fishka);
+            F.Type = From.TypeBefore;
+            Placed = LooseFishkaFits(Fishka);
             if (!Placed) {
                 const int32_t Own = F.Type;
                 int32_t W = 0, H = 0;
@@ -230,6 +234,8 @@ void TDDForm::CancelTakeFishka() {
     HeldFishka = -1;
     HoverFishka = -1;
     CheckBonusRules();
+    // The take set the fill-up button for the board without the piece.
+    CanFillUp() ? ShowFillUpButton() : HideFillUpButton();
     IsLevelFilled() ? ShowFinishLevelButton() : HideFinishLevelButton();
     if (!MoveHistory.empty()) {
         MoveHistory.pop_back();
@@ -237,56 +243,67 @@ void TDDForm::CancelTakeFishka() {
     }
 }
 
-// Counts only: every free cell of zones 1 to 3 wants one loose single-cell piece that
-// allows its zone, and every such piece one cell of each zone it allows.
-bool TDDForm::CanFillUp() const {
-    std::array<int32_t, 3> Wanted{};
+// The button offers a fill only for the last single cells, and only when the fill would
+// cover the board: the fill is tried on the pieces and cells, then everything is put back.
+bool TDDForm::CanFillUp() {
+    if (IsLevelFilled()) return false;
     for (const TFishka& F : Fishkas)
         if (F.State != 1 && FishkaTypeOf(F.Type).Count > 1) return false;
-    for (size_t c = 0; c < Level.Owners.size() && c < Level.Zones.size(); ++c) {
-        const int32_t Zone = Level.Zones[c];
-        if (Level.Owners[c] == -1 && Zone >= 1 && Zone <= 3) ++Wanted[size_t(Zone - 1)];
-    }
-    for (const TFishka& F : Fishkas) {
-        if (F.State == 1) continue;
-        for (int32_t Zone = 1; Zone <= 3; ++Zone)
-            if (FishkaTypeOf(F.Type).AllowsZone(Zone)) --Wanted[size_t(Zone - 1)];
-    }
-    return Wanted == std::array<int32_t, 3>{};
+    const TFishkaArray Pieces = Fishkas;
+    const TIntegers Owners = Level.Owners;
+    const bool Covers = FillFreeCells(true);
+    Fishkas = Pieces;
+    Level.Owners = Owners;
+    return Covers;
 }
 
-void TDDForm::FillUp() {
-    if (HeldFishka >= 0) return;
+// Cell by cell, the first loose piece in array order that fits the cell in some turn. A
+// trial records nothing and stops at the first cell no piece fits; true when every cell
+// was filled.
+bool TDDForm::FillFreeCells(bool Trial) {
     const int32_t Start = MoveCursor;
+    bool Covered = true;
     for (size_t c = 0; c < Level.Owners.size() && c < Level.Zones.size(); ++c) {
         if (Level.Owners[c] != -1) continue;
-        int32_t P = -1;
-        for (size_t f = 0; f < Fishkas.size() && P < 0; ++f)
-            if (Fishkas[f].State != 1 && FishkaTypeOf(Fishkas[f].Type).AllowsZone(Level.Zones[c]))
-                P = int32_t(f);
-        if (P < 0) continue;
-        TFishka& F = Fishkas[size_t(P)];
-        const TFishka Old = F;
         const TVertex A = CellAnchor(int(c));
-        F.X = A.X;
-        F.Y = A.Y;
+        TIntegers Failed;  // types already tried on this cell: the same type fails again
+        int32_t P = -1;
         TVertex Snapped;
         std::vector<int> Cells;
-        bool Fits = CanPutOnLevel(P, Snapped, Cells);
-        for (size_t Steps = 0; !Fits && Steps < FishkaTypes.size(); ++Steps) {
-            const int32_t Next = NextRotationOf(*this, F.Type);
-            if (Next < 0 || Next == Old.Type) break;
-            F.Type = Next;
-            Fits = CanPutOnLevel(P, Snapped, Cells);
+        TFishka Old;
+        for (size_t f = 0; f < Fishkas.size() && P < 0; ++f) {
+            TFishka& F = Fishkas[f];
+            if (F.State == 1 || !FishkaTypeOf(F.Type).AllowsZone(Level.Zones[c]) ||
+                IntInArray(F.Type, Failed))
+                continue;
+            Old = F;
+            F.X = A.X;
+            F.Y = A.Y;
+            bool Fits = CanPutOnLevel(int32_t(f), Snapped, Cells);
+            for (size_t Steps = 0; !Fits && Steps < FishkaTypes.size(); ++Steps) {
+                const int32_t Next = NextRotationOf(*this, F.Type);
+                if (Next < 0 || Next == Old.Type) break;
+                F.Type = Next;
+                Fits = CanPutOnLevel(int32_t(f), Snapped, Cells);
+            }
+            if (Fits) {
+                P = int32_t(f);
+            } else {  // it fits this cell in no turn: it stays where it lay
+                F = Old;
+                Failed.push_back(Old.Type);
+            }
         }
-        if (!Fits) {  // it fits this cell in no rotation: it stays where it lay
-            F = Old;
+        if (P < 0) {
+            Covered = false;
+            if (Trial) return false;
             continue;
         }
+        TFishka& F = Fishkas[size_t(P)];
         F.State = 1;
         F.X = Snapped.X;
         F.Y = Snapped.Y;
         for (int Cell : Cells) Level.Owners[size_t(Cell)] = P;
+        if (Trial) continue;
         TFishkaMove& E = MoveHistory[size_t(AppendMoveEntry(*this))];
         E.OnLevelBefore = 0;
         E.OnLevelAfter = 1;
@@ -299,11 +316,19 @@ void TDDForm::FillUp() {
         E.YAfter = F.Y;
         E.GroupBack = Start;
     }
+    return Covered;
+}
+
+// The pieces laid by the fill may earn bonuses like any others, and the finish scores them.
+void TDDForm::FillUp() {
+    if (HeldFishka >= 0) return;
+    const int32_t Start = MoveCursor;
+    FillFreeCells(false);
     for (int32_t i = std::max(Start + 1, 0); i <= MoveCursor; ++i)
         MoveHistory[size_t(i)].GroupNext = MoveCursor + 1;
     if (IsLevelFilled()) {
         HideFillUpButton();
         ShowFinishLevelButton();
     }
-    CountScores();
+    CheckBonusRules();
 }

@@ -65,7 +65,8 @@ void TDDForm::PutHeldFishka() {
         if (Settings.MakeFishkaTransparent) StartEffect(HoverEffect, HoverEffect, H, -1);
         HeldFishka = -1;
         CheckBonusRules();
-        if (CanFillUp()) ShowFillUpButton();
+        // A put can also spoil a fill that the button offered.
+        CanFillUp() ? ShowFillUpButton() : HideFillUpButton();
         IsLevelFilled() ? ShowFinishLevelButton() : HideFinishLevelButton();
         return;
     }

@@ -33,20 +33,12 @@ void AdvanceTypesBar(TSurfEngine& Engine, size_t i, size_t R) {
     if (Bar->Segments() > Before) Engine.DrawProgress();
 }
 
-// The loading bar follows the expansion only while it runs, also when a picture is missing.
-struct TProgressOn {
-    bool& Flag;
-    explicit TProgressOn(bool& F) : Flag(F) { Flag = true; }
-    ~TProgressOn() { Flag = false; }
-    TProgressOn(const TProgressOn&) = delete;
-    TProgressOn& operator=(const TProgressOn&) = delete;
-};
-
 }  // namespace
 
 // The pictures come from the level archive; a form without one (tests, tools) expands the
 // types alone.
 void TDDForm::ExpandFishkaTypes() {
+    // The bar follows the expansion only while it runs, also when a picture is missing.
     const TProgressOn Progress(Display.LoadingProgressOn);
     SurfEngine.InitProgress(100);
     SurfEngine.DrawProgress();

@@ -1,13 +1,10 @@
 // Geometric tests on pieces and cells: hit tests, fitting and snapping, adjacency.
+#include <algorithm>
 #include <cmath>
 
 #include "shell/dd_form.h"
 
 namespace {
-
-// Two points are near when their rounded distance is at most 16 pixels; with whole
-// squared distances that is exactly dx^2 + dy^2 <= 272.
-constexpr int32_t NearSquared = 272;
 
 int32_t SquaredDistance(TVertex A, TVertex B) {
     const int32_t DX = A.X - B.X;
@@ -48,22 +45,17 @@ TVertex TDDForm::CellAnchor(int Cell) const {
 }
 
 bool TDDForm::PointInPolygon(const TPoints& Polygon, int16_t X, int16_t Y) const {
-    const size_t N = Polygon.size();
-    for (size_t k = 0; k < N; ++k) {
-        const TVertex A = Polygon[k];
-        const TVertex B = Polygon[(k + 1) % N];
-        const int64_t Cross = int64_t(Y - A.Y) * (B.X - A.X) - int64_t(X - A.X) * (B.Y - A.Y);
-        if (Cross < 0) return false;
-    }
-    return true;
+    return InsidePolygon(Polygon.data(), Polygon.size(), X, Y);
 }
 
 int32_t TDDForm::FishkaAtPoint(int32_t X, int32_t Y) const {
     int32_t Result = -1;
     for (size_t f = 0; f < Fishkas.size(); ++f) {
-        const int Count = FishkaTypeOf(Fishkas[f].Type).Count;
-        for (int p = 1; p <= Count; ++p) {
-            if (PointInPolygon(PolygonVertices(int32_t(f), p), int16_t(X), int16_t(Y))) {
+        const TPlacedFishka P =
+            PlaceFishka(FishkaTypeOf(Fishkas[f].Type), Fishkas[f].X, Fishkas[f].Y);
+        for (int p = 0; p < P.Count; ++p) {
+            const TPolygon4& Q = P.Polygons[size_t(p)];
+            if (InsidePolygon(Q.V.data(), Q.Count, int16_t(X), int16_t(Y))) {
                 Result = int32_t(f);
                 break;
             }
@@ -78,7 +70,7 @@ int32_t TDDForm::PointDistance(TVertex A, TVertex B) const {
 
 bool TDDForm::NearAnyPoint(TVertex P, const TPoints& List) const {
     for (const TVertex& V : List)
-        if (SquaredDistance(P, V) <= NearSquared) return true;
+        if (NearPoints(P, V)) return true;
     return false;
 }
 
@@ -89,49 +81,72 @@ bool TDDForm::PolygonMatches(const TPoints& P, const TPoints& C) const {
     return true;
 }
 
+const TCellLookup& TDDForm::LevelCells() const {
+    if (!CellLookup.Holds(Level, Fishes, Points)) CellLookup.Build(Level, Fishes, Points);
+    return CellLookup;
+}
+
 int TDDForm::FindCellOfPolygon(const TPoints& Polygon) const {
-    for (size_t i = 0; i < Level.Cells.size(); ++i)
-        if (PolygonMatches(Polygon, CellVertices(int(i)))) return int(i);
-    return -1;
+    if (Polygon.size() > 4) return -1;  // no cell has that many vertices
+    TPolygon4 P;
+    P.Count = uint8_t(Polygon.size());
+    std::copy(Polygon.begin(), Polygon.end(), P.V.begin());
+    return LevelCells().FindCell(P);
 }
 
 void TDDForm::LiftFishka(int32_t Fishka) {
-    const int Count = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Count;
-    for (int p = 1; p <= Count; ++p) {
-        const int Cell = FindCellOfPolygon(PolygonVertices(Fishka, p));
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TCellLookup& Cells = LevelCells();
+    const TFishkaType& T = FishkaTypeOf(F.Type);
+    const int Count = std::min(T.Count, MaxPolygons);
+    for (int p = 0; p < Count; ++p) {
+        const int Cell = Cells.FindCell(PlacePolygon(T.Polygons[size_t(p)], F.X, F.Y));
         if (Cell >= 0) Level.Owners.at(size_t(Cell)) = -1;
     }
 }
 
-bool TDDForm::CanPutOnLevel(int32_t Fishka, TVertex& Snapped, std::vector<int>& CellsOut) const {
-    const TFishkaType& T = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type);
-    CellsOut.assign(size_t(T.Count), -1);
-    for (int p = 1; p <= T.Count; ++p) {
-        const TFishkaPolygon& P = T.Polygons[size_t(p - 1)];
-        const int Cell = FindCellOfPolygon(PolygonVertices(Fishka, p));
+bool TDDForm::FitFishka(const TCellLookup& Cells, const TFishkaType& T, int32_t X, int32_t Y,
+                        TFishkaFit& Fit) const {
+    Fit.Count = 0;
+    const int Count = std::min(T.Count, MaxPolygons);
+    for (int p = 0; p < Count; ++p) {
+        const TFishkaPolygon& P = T.Polygons[size_t(p)];
+        const int Cell = Cells.FindCell(PlacePolygon(P, X, Y));
         if (Cell < 0) return false;
         if (!T.AllowsZone(Level.Zones.at(size_t(Cell)))) return false;
-        const TFish& C = Fishes.at(size_t(Level.Cells[size_t(Cell)]));
+        const TFish& C = Fishes[size_t(Level.Cells[size_t(Cell)])];
         if (C.Shape != P.Shape || Level.Owners.at(size_t(Cell)) >= 0) return false;
         const TVertex A = CellAnchor(Cell);
-        Snapped = {int16_t(A.X - int16_t(P.AnchorX)), int16_t(A.Y - int16_t(P.AnchorY))};
-        CellsOut[size_t(p - 1)] = Cell;
+        Fit.Snapped = {int16_t(A.X - int16_t(P.AnchorX)), int16_t(A.Y - int16_t(P.AnchorY))};
+        Fit.Cells[size_t(p)] = Cell;
+        Fit.Count = p + 1;
     }
     return true;
 }
 
+bool TDDForm::CanPutOnLevel(int32_t Fishka, TVertex& Snapped, std::vector<int>& CellsOut) const {
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TFishkaType& T = FishkaTypeOf(F.Type);
+    TFishkaFit Fit;
+    const bool Fits = FitFishka(LevelCells(), T, F.X, F.Y, Fit);
+    CellsOut.assign(size_t(std::max(T.Count, 0)), -1);
+    std::copy(Fit.Cells.begin(), Fit.Cells.begin() + Fit.Count, CellsOut.begin());
+    if (Fit.Count > 0) Snapped = Fit.Snapped;
+    return Fits;
+}
+
 bool TDDForm::CanPutOnLevel(int32_t Fishka) const {
-    TVertex Snapped;
-    std::vector<int> Cells;
-    return CanPutOnLevel(Fishka, Snapped, Cells);
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    TFishkaFit Fit;
+    return FitFishka(LevelCells(), FishkaTypeOf(F.Type), F.X, F.Y, Fit);
 }
 
 bool TDDForm::PutOnLevelHere(int32_t Fishka) {
-    TVertex Snapped;
-    std::vector<int> Cells;
-    if (!CanPutOnLevel(Fishka, Snapped, Cells)) return false;
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    TFishkaFit Fit;
+    if (!FitFishka(LevelCells(), FishkaTypeOf(F.Type), F.X, F.Y, Fit)) return false;
     Fishkas[size_t(Fishka)].State = 1;
-    for (int Cell : Cells) Level.Owners[size_t(Cell)] = Fishka;
+    for (int p = 0; p < Fit.Count; ++p) Level.Owners[size_t(Fit.Cells[size_t(p)])] = Fishka;
     return true;
 }
 
@@ -150,52 +165,60 @@ void TDDForm::GetFishkaCenter(int32_t Fishka, TPoint& Center) const {
 
 namespace {
 
-bool AnyVertexInside(const TDDForm& Form, const TPoints& Of, const TPoints& In) {
-    for (const TVertex& V : Of)
-        if (Form.PointInPolygon(In, V.X, V.Y)) return true;
+bool AnyVertexInside(const TPolygon4& Of, const TPolygon4& In) {
+    for (int k = 0; k < Of.Count; ++k)
+        if (InsidePolygon(In.V.data(), In.Count, Of.V[size_t(k)].X, Of.V[size_t(k)].Y)) return true;
     return false;
+}
+
+// The inside test only holds points of a clockwise convex polygon's box (the tables' cells
+// and pieces are such), so polygons whose boxes miss each other need no vertex test.
+bool PolygonsOverlap(const TPolygon4& A, const TPolygon4& B) {
+    return A.Box.Meets(B.Box) && (AnyVertexInside(A, B) || AnyVertexInside(B, A));
 }
 
 }  // namespace
 
 bool TDDForm::FishkaOverlapsBoard(int32_t Fishka) const {
     if (Fishka < 0) return false;
-    const int Count = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Count;
-    for (size_t c = 0; c < Level.Cells.size(); ++c) {
-        const TPoints Cell = CellVertices(int(c));
-        for (int p = 1; p <= Count; ++p) {
-            const TPoints Poly = PolygonVertices(Fishka, p);
-            if (AnyVertexInside(*this, Poly, Cell) || AnyVertexInside(*this, Cell, Poly))
-                return true;
-        }
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TPlacedFishka P = PlaceFishka(FishkaTypeOf(F.Type), F.X, F.Y);
+    const TCellLookup& Cells = LevelCells();
+    if (!P.Box.Meets(Cells.Bounds())) return false;
+    for (size_t c = 0; c < Cells.Size(); ++c) {
+        const TPolygon4& Cell = Cells.Cell(c);
+        if (!P.Box.Meets(Cell.Box)) continue;
+        for (int p = 0; p < P.Count; ++p)
+            if (PolygonsOverlap(P.Polygons[size_t(p)], Cell)) return true;
     }
     return false;
 }
 
 bool TDDForm::FishkaOutOfField(int32_t Fishka) const {
     if (Fishka < 0) return false;
-    const int Count = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Count;
-    for (int p = 1; p <= Count; ++p)
-        for (const TVertex& V : PolygonVertices(Fishka, p))
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TPlacedFishka P = PlaceFishka(FishkaTypeOf(F.Type), F.X, F.Y);
+    for (int p = 0; p < P.Count; ++p)
+        for (int k = 0; k < P.Polygons[size_t(p)].Count; ++k) {
+            const TVertex V = P.Polygons[size_t(p)].V[size_t(k)];
             if (PointInRect(Level.StatusRect, TPoint{V.X, V.Y}) || V.X < 4 || V.Y < 4 || V.Y > 595)
                 return true;
+        }
     return false;
 }
 
 bool TDDForm::FishkaOverlapsFishkas(int32_t Fishka) const {
     if (Fishka < 0) return false;
-    const int Count = FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type).Count;
-    for (int p = 1; p <= Count; ++p) {
-        const TPoints Poly = PolygonVertices(Fishka, p);
-        for (size_t g = 0; g < Fishkas.size(); ++g) {
-            if (int32_t(g) == Fishka) continue;
-            const int OtherCount = FishkaTypeOf(Fishkas[g].Type).Count;
-            for (int q = 1; q <= OtherCount; ++q) {
-                const TPoints Other = PolygonVertices(int32_t(g), q);
-                if (AnyVertexInside(*this, Other, Poly) || AnyVertexInside(*this, Poly, Other))
-                    return true;
-            }
-        }
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TPlacedFishka P = PlaceFishka(FishkaTypeOf(F.Type), F.X, F.Y);
+    for (size_t g = 0; g < Fishkas.size(); ++g) {
+        if (int32_t(g) == Fishka) continue;
+        const TPlacedFishka Other =
+            PlaceFishka(FishkaTypeOf(Fishkas[g].Type), Fishkas[g].X, Fishkas[g].Y);
+        if (!P.Box.Meets(Other.Box)) continue;
+        for (int p = 0; p < P.Count; ++p)
+            for (int q = 0; q < Other.Count; ++q)
+                if (PolygonsOverlap(P.Polygons[size_t(p)], Other.Polygons[size_t(q)])) return true;
     }
     return false;
 }
@@ -206,17 +229,22 @@ bool TDDForm::LooseFishkaFits(int32_t Fishka) const {
 }
 
 bool TDDForm::FishkasAdjacent(int32_t A, int32_t B) const {
-    const int CountA = FishkaTypeOf(Fishkas.at(size_t(A)).Type).Count;
-    const int CountB = FishkaTypeOf(Fishkas.at(size_t(B)).Type).Count;
-    for (int p = 1; p <= CountA; ++p) {
-        const TPoints PA = PolygonVertices(A, p);
-        for (int q = 1; q <= CountB; ++q) {
+    const TFishka& FA = Fishkas.at(size_t(A));
+    const TFishka& FB = Fishkas.at(size_t(B));
+    const TPlacedFishka PA = PlaceFishka(FishkaTypeOf(FA.Type), FA.X, FA.Y);
+    const TPlacedFishka PB = PlaceFishka(FishkaTypeOf(FB.Type), FB.X, FB.Y);
+    if (!PA.Box.Meets(PB.Box)) return false;  // a shared vertex lies in both boxes
+    for (int p = 0; p < PA.Count; ++p)
+        for (int q = 0; q < PB.Count; ++q) {
+            const TPolygon4& U = PB.Polygons[size_t(q)];
+            const TPolygon4& V = PA.Polygons[size_t(p)];
             int Shared = 0;
-            for (const TVertex& U : PolygonVertices(B, q))
-                for (const TVertex& V : PA)
-                    if (U.X == V.X && U.Y == V.Y) ++Shared;
+            for (int i = 0; i < U.Count; ++i)
+                for (int j = 0; j < V.Count; ++j)
+                    if (U.V[size_t(i)].X == V.V[size_t(j)].X &&
+                        U.V[size_t(i)].Y == V.V[size_t(j)].Y)
+                        ++Shared;
             if (Shared >= 2) return true;
         }
-    }
     return false;
 }

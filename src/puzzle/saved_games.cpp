@@ -62,10 +62,6 @@ bool LessIgnoringCase(const std::string& A, const std::string& B) {
     return A < B;
 }
 
-std::string SavesFolder(const std::string& ProgramFolder) {
-    return GamePath(ProgramFolder, "saves");
-}
-
 }  // namespace
 
 std::vector<std::string> TDDForm::SavedGameLines() const {
@@ -201,26 +197,33 @@ void TDDForm::FillSavedGameList(const std::string& ListName, const std::string& 
     ShowSavedGameName(EditName, Rows.empty() ? std::string() : Rows.front());
 }
 
+std::string TDDForm::SavesFolder() const { return GamePath(ProgramFolder, "saves"); }
+
+std::string TDDForm::AutosavePath() const { return GamePath(SavesFolder(), "autosave.sav"); }
+
 // The stripped name keeps no separator and no full stop, so no ".." either; a zero byte
-// would cut the path short of its ending.
+// would cut the path short of its ending. A name with nothing left names no file: "".
 std::string TDDForm::SavedGamePath(const std::string& TypedName) const {
     std::string Name = StripFileNameChars(TypedName);
     std::erase(Name, '\0');
-    return (fs::path(SavesFolder(ProgramFolder)) / (Name + ".sav")).string();
+    if (Name.empty()) return "";
+    return (fs::path(SavesFolder()) / (Name + ".sav")).string();
 }
 
 std::string TDDForm::ListedSavedGamePath(const std::string& Name) const {
     if (Name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return "";
-    return (fs::path(SavesFolder(ProgramFolder)) / (Name + ".sav")).string();
+    return (fs::path(SavesFolder()) / (Name + ".sav")).string();
 }
 
-bool TDDForm::AutosaveDue() const {
-    return Game.State == 1 || Game.State == 2 || (Game.State == 3 && Game.ReturnState == 2);
-}
+// State 3 is only ever a window over a level, whichever menu opened it.
+bool TDDForm::AutosaveDue() const { return Game.State >= 1 && Game.State <= 3; }
 
+// A held piece goes back where it was taken, as Esc returns it, so the save never holds a
+// piece at the cursor.
 void TDDForm::FormCloseQuery(TObject*, bool&) {
-    const std::string Folder = SavesFolder(ProgramFolder);
-    if (AutosaveDue() && DirectoryExists(Folder)) WriteSavedGame(GamePath(Folder, "autosave.sav"));
+    ForgetVanishedPieces();
+    CancelTakeFishka();
+    if (AutosaveDue() && DirectoryExists(SavesFolder())) WriteSavedGame(AutosavePath());
 }
 
 bool TDDForm::HasSavedGameList(const std::string& ListName) const {

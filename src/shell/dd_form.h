@@ -20,6 +20,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/memory_stream.h"
 #include "platform/vcl/progress_form.h"
+#include "puzzle/cell_lookup.h"
 #include "puzzle/level_types.h"
 #include "puzzle/puzzle_types.h"
 #include "shell/frame_pacer.h"
@@ -211,9 +212,17 @@ public:
     bool FishkaOutOfField(int32_t Fishka) const;
     bool FishkaOverlapsFishkas(int32_t Fishka) const;
     bool FishkasAdjacent(int32_t A, int32_t B) const;
+    // The one fitting of the game: what a piece of type T whose position is (X, Y) would
+    // cover, one free cell per polygon of the polygon's shape in a zone T allows, and where
+    // it snaps to. It allocates nothing.
+    bool FitFishka(const TCellLookup& Cells, const TFishkaType& T, int32_t X, int32_t Y,
+                   TFishkaFit& Fit) const;
+    // The look-up of the level's cells, built anew when they changed.
+    const TCellLookup& LevelCells() const;
     // Sets the piece on the level at its position when it fits; true when it did.
     bool PutOnLevelHere(int32_t Fishka);
     bool LooseFishkaFits(int32_t Fishka) const;
+    mutable TCellLookup CellLookup;
 
     // Bonus rules and scores.
     void CheckBonusRules();
@@ -222,19 +231,23 @@ public:
     bool BonusPairExists(int32_t A, int32_t B) const;
     void UpdateBonusEffects();
     bool IsRuleLit(int Rule) const;
+    // Both pieces of the bonus lie on the level and touch.
+    bool BonusStillEarned(const TActiveBonus& B) const;
 
     // Level start and solution.
     void StartLevel();
     void GenerateSolution();
     bool PairHasBonusRule(int32_t A, int32_t B) const;
     bool ZoneExists(uint8_t Zone) const;
-    bool IsLevelFilled() const;
+    // Advances the loading bar while the level start shows it.
+    bool IsLevelFilled();
     void ScatterFishkas();
     void MeasureRankThresholds();
     // The best covering a search from the solution finds in at most NodeBudget placements.
     TCoveringFound SearchBestCovering(int64_t NodeBudget) const;
-    // Moves a loose piece to a random free place in Area; bounded, see the .cpp.
-    void PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    // Moves a loose piece to a random free place in Area, else to the free place nearest
+    // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
+    bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
@@ -262,7 +275,7 @@ public:
     void Redo();
     void Strip();
     void CancelTakeFishka();
-    bool CanFillUp() const;
+    bool CanFillUp();
     void FillUp();
     // Starts the slide of a piece's picture; its lifetime grows with the distance.
     void SlideFishka(int32_t Fishka, TPoint From, TPoint To, int32_t Delay);
@@ -305,6 +318,9 @@ private:
     void StartCardCursor(int32_t X, int32_t Y);
     // Move history: hover off, the fill-up and finish buttons as the board is.
     void ShowHistoryButtons();
+    // Lays loose pieces on the free cells; a trial records no move and gives up at the
+    // first cell it cannot fill. True when every cell was filled.
+    bool FillFreeCells(bool Trial);
     // Piece input steps.
     void HoldAtCenter(int32_t Fishka);
     void TakeFishka(int32_t Fishka);
@@ -324,7 +340,8 @@ public:
     void ReadSavedGame(const std::string& Path);
     void FillSavedGameList(const std::string& ListName, const std::string& FolderName,
                            const std::string& EditName);
-    // Autosaves on the level map or in a level; never refuses the close.
+    // Autosaves on the level map or in a level, a held piece returned first; never refuses
+    // the close.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     // The lines of a save of the current game, before scrambling.
     std::vector<std::string> SavedGameLines() const;
@@ -333,7 +350,10 @@ public:
     // The names shown for the saves in FolderName under the program folder, sorted without
     // regard to case; empty when the folder does not exist.
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
-    // The save file for a typed name, stripped of what could lead out of the saves folder.
+    std::string SavesFolder() const;   // "saves" in the program folder
+    std::string AutosavePath() const;  // "autosave.sav" in it
+    // The save file for a typed name, stripped of what could lead out of the saves folder;
+    // "" when nothing of the name is left.
     std::string SavedGamePath(const std::string& TypedName) const;
     // The file of a listed save in the saves folder; "" for a name that would leave it.
     std::string ListedSavedGamePath(const std::string& Name) const;
@@ -363,6 +383,8 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
+    // A name as the table keeps it: without "~", which would end its line.
+    static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
 
@@ -408,8 +430,14 @@ public:
                         int32_t TextX, int32_t TextY, int32_t TimeToLive, int32_t Delay,
                         const std::string& InstanceName);
     // Where the bubble of control Index goes on the screen: its left edge, and below both
-    // its bottom edge and the cursor.
+    // its bottom edge and the cursor; beside the control, level with its top, when below
+    // it would leave the frame or cover another control of its window.
     TPoint HintBubblePlace(int32_t Index) const;
+    // What control Index covers on the screen (a text block: its drawn lines).
+    TRect ControlScreenRect(int32_t Index) const;
+    // Bubble (on the screen, edges included) lies inside the frame and covers no control of
+    // control Index's window but Index itself.
+    bool HintBubbleFree(int32_t Index, const TRect& Bubble) const;
 
     // The two play-screen buttons that come and go.
     void ShowFillUpButton();
@@ -543,8 +571,6 @@ public:
     bool CmdPostHighScores();
     bool CmdClearHighScores();
     bool CmdClearHighScoresOk();
-    // The placeholder entry the score upload adds to the table.
-    static constexpr const char* TestScoreName = "TestPlayer";
 
 private:
     // Helpers of the commands.
@@ -556,6 +582,7 @@ private:
     void ShowResultText(const std::string& Name, const std::string& Text);
     void ShowResultCrown(const std::string& Name, int32_t Rank);
     void RefillHighScores();
+    void WriteAutosave();  // the saves folder made first when it is missing
     void RestoreBlockText(const std::string& Block);
     void PlayStartMusic();
     void LoadSavedGameFile(const std::string& Path);

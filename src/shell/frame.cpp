@@ -51,13 +51,14 @@ void TDDForm::RenderFrame() {
             DrawHintPicture();
             break;
         case 3:
+            // The window covers the whole side panel, its scores too.
             DrawPieces();
             DrawRulePanel();
+            DrawScores();
             DrawInterface(Frame);
             SurfEngine.EndLayer();
             DrawHeldPiece();
             DrawFPSLine();
-            DrawScores();
             DrawCursor();
             break;
         default:

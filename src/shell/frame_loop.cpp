@@ -14,6 +14,20 @@ constexpr int32_t StartMenuEffectPeriod = 400;
 // Rounded to the nearest integer, halves to the even one.
 int32_t RoundEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
 
+// One tick of a shown count toward its target. A gap no larger than the step closes at
+// once, so a stale step cannot overshoot back and forth for ever; a step that rounds to
+// nothing still moves one point, so a small gap cannot stall either.
+void StepShownPoints(int32_t& Shown, int32_t Target, double& Step) {
+    if (Shown == Target) return;
+    if (std::abs(double(Target) - Shown) <= Step) {
+        Shown = Target;
+        Step = 0;
+        return;
+    }
+    const int32_t Moved = RoundEven(Shown > Target ? Shown - Step : Shown + Step);
+    Shown = Moved != Shown ? Moved : Shown + (Shown > Target ? -1 : 1);
+}
+
 }  // namespace
 
 void TDDForm::AppIdle(TObject*, bool& Done) {
@@ -55,14 +69,8 @@ void TDDForm::GameTick() {
         case 2: {
             SurfEngine.UpdateEffects();
             UpdateBonusEffects();
-            if (ShownFragPoints > Level.FragPoints)
-                ShownFragPoints = RoundEven(ShownFragPoints - FragPointsStep);
-            if (ShownFragPoints < Level.FragPoints)
-                ShownFragPoints = RoundEven(ShownFragPoints + FragPointsStep);
-            if (ShownBonusPoints > Level.BonusPoints)
-                ShownBonusPoints = RoundEven(ShownBonusPoints - BonusPointsStep);
-            if (ShownBonusPoints < Level.BonusPoints)
-                ShownBonusPoints = RoundEven(ShownBonusPoints + BonusPointsStep);
+            StepShownPoints(ShownFragPoints, Level.FragPoints, FragPointsStep);
+            StepShownPoints(ShownBonusPoints, Level.BonusPoints, BonusPointsStep);
             const int64_t Shown = int64_t(ShownFragPoints) + ShownBonusPoints;
             const int64_t Target = int64_t(Level.FragPoints) + Level.BonusPoints;
             if (std::llabs(Shown - Target) < 10) {

@@ -3,24 +3,12 @@
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
 
-namespace {
-
-// A hand-edited index outside the table is heard as silence, never read past it.
-int VolumeOf(int Index) {
-    if (Index < 1 || Index >= int(TSettings::VolumePercents.size())) return 0;
-    return TSettings::VolumePercents[size_t(Index)];
-}
-
-const char* const WorkSurfaces[] = {"MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
-
-}  // namespace
-
 void TDDForm::RunGame() {
     Application.OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     Application.OnDeactivate = [this](TObject* Sender) { AppDeactivate(Sender); };
     Application.OnActivate = [this](TObject* Sender) { AppActivate(Sender); };
-    Bass.BASS_SetGlobalVolumes(VolumeOf(Settings.MusicVolumeIdx), VolumeOf(Settings.SoundVolumeIdx),
-                               0);
+    Bass.BASS_SetGlobalVolumes(TSettings::VolumePercent(Settings.MusicVolumeIdx),
+                               TSettings::VolumePercent(Settings.SoundVolumeIdx), 0);
     LoadLevelMap("levels.dat");
     LoadEffectTypes("EffectsType.dat");
     if (!SetUpDisplay() || !LoadBaseSurfaces()) {
@@ -67,12 +55,14 @@ bool TDDForm::SetUpDisplay() {
 }
 
 bool TDDForm::LoadBaseSurfaces() {
-    for (const char* Name : WorkSurfaces) {
+    for (const char* Name : WorkSurfaceNames) {
         TSurface Work;
         Work.Name = Name;
-        if (!SurfEngine.CreateSurface(Display.DDObject, Work.Surface, 800, 600)) return false;
-        Work.Width = 800;
-        Work.Height = 600;
+        if (!SurfEngine.CreateSurface(Display.DDObject, Work.Surface, WorkSurfaceWidth,
+                                      WorkSurfaceHeight))
+            return false;
+        Work.Width = WorkSurfaceWidth;
+        Work.Height = WorkSurfaceHeight;
         SurfEngine.AddSurface(std::move(Work));
     }
     LoadSoundList(*GameFolder, "musics.dat", SoundKindMusic);
@@ -93,7 +83,7 @@ bool TDDForm::LoadBaseSurfaces() {
 
 bool TDDForm::CanCompose() const {
     if (!Display.DDObject || !Display.DDPrimary) return false;
-    for (const char* Name : WorkSurfaces) {
+    for (const char* Name : WorkSurfaceNames) {
         const int Index = SurfEngine.IndexOfSurface(Name);
         if (Index < 0 || !SurfEngine.Surfaces[size_t(Index)].Surface) return false;
     }

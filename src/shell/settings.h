@@ -24,6 +24,10 @@ struct TSettings {
 
     // Indexed by the volume indexes 1 to 6 (element 0 is unused); 6 is silence.
     static constexpr std::array<int, 7> VolumePercents = {0, 100, 80, 60, 40, 20, 0};
+    // A hand-edited index outside the table is heard as silence, never read past it.
+    static constexpr int VolumePercent(int Index) {
+        return Index >= 1 && Index < int(VolumePercents.size()) ? VolumePercents[size_t(Index)] : 0;
+    }
 
     // Copies taken by LoadOptions; the options window's Cancel restores them.
     int SavedSoundVolumeIdx = 1;

@@ -10,12 +10,6 @@ namespace {
 
 constexpr uint32_t MaxSamplePlaybacks = 5;
 
-// A volume index outside the table plays nothing rather than reading past it.
-int VolumePercent(int Index) {
-    if (Index < 1 || Index >= static_cast<int>(TSettings::VolumePercents.size())) return 0;
-    return TSettings::VolumePercents[static_cast<size_t>(Index)];
-}
-
 }  // namespace
 
 void TDDForm::LoadSoundList(TFileFolder& Folder, const std::string& ListName, uint8_t Kind) {
@@ -73,10 +67,10 @@ void TDDForm::PlaySoundByName(const std::string& Name) {
     if (i < 0) return;
     const TOneMusic& entry = SoundList[static_cast<size_t>(i)];
     if (entry.Kind == SoundKindSample) {
-        const int volume = VolumePercent(Settings.SoundVolumeIdx);
+        const int volume = TSettings::VolumePercent(Settings.SoundVolumeIdx);
         if (volume != 0) Bass.BASS_SamplePlayEx(entry.Handle, 0, -1, volume, -101, false);
     } else if (entry.Kind == SoundKindMusic) {
-        if (VolumePercent(Settings.MusicVolumeIdx) != 0)
+        if (TSettings::VolumePercent(Settings.MusicVolumeIdx) != 0)
             Bass.BASS_MusicPlayEx(entry.Handle, 0, -1, true);
         CurrentMusic = Name;
     }

@@ -87,6 +87,17 @@ TEST(GameDataChecks, FindTheFaultsThatBreakTheGameQuietly) {
         Mentions(layoutErrors, "control Far (line 11) picture leaves the picture of window W"));
     EXPECT_FALSE(Mentions(layoutErrors, "line 15) picture"));
     EXPECT_TRUE(Mentions(layoutErrors, "loading screen names the missing picture"));
+
+    // A rule caption is read on its bar: one longer than the bar holds runs off its end.
+    const UiModel rules =
+        ReadInterface("[posrules] 600 300 96 58\n[rulecaptions]\nPair: short\n" +
+                          std::string(22, 'x') + "\nc\nd\ne\nf\n[/rulecaptions]\n",
+                      m);
+    art.Pictures["UnderRule"] = {190, 19};
+    const auto ruleErrors = CheckInterfaceLayout(rules, art);
+    EXPECT_TRUE(Mentions(ruleErrors, "rule caption '" + std::string(22, 'x') +
+                                         "' is 176 pixels wide, more than its bar holds"));
+    EXPECT_FALSE(Mentions(ruleErrors, "'Pair: short' is"));
 }
 
 TEST(GameDataChecks, LanguagesMustCoverEveryText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
@@ -44,6 +45,9 @@ const Tune kTunes[] = {{"ritm", MenuTune, true},
                        {"level1", LevelTune1, true},
                        {"level2", LevelTune2, true},
                        {"level3", LevelTune3, true},
+                       {"level4", LevelTune4, true},
+                       {"level5", LevelTune5, true},
+                       {"level6", LevelTune6, true},
                        {"finishlevel", FinishLevelTune, false},
                        {"finishgame", FinishGameTune, false}};
 
@@ -86,6 +90,37 @@ TEST(SoundModule, LoopingTunesRunOnPastTheirEndWithoutAGapOrAClick) {
             EXPECT_LT(l.step, 0.25) << "block " << block;
         }
     }
+}
+
+namespace {
+
+// Stereo loudness of one whole pass, in dB against full scale.
+double LoopLoudness(const ItModule& m) {
+    std::vector<uint8_t> bytes = WriteIt(m);
+    openmpt::module mod(bytes);
+    std::vector<float> left(8192), right(8192);
+    double sum = 0.0;
+    size_t frames = 0;
+    for (size_t n; (n = mod.read(kOutRate, left.size(), left.data(), right.data())) > 0;
+         frames += n)
+        for (size_t i = 0; i < n; ++i)
+            sum += 0.5 * (double(left[i]) * left[i] + double(right[i]) * right[i]);
+    return frames > 0 ? 10 * std::log10(sum / double(frames)) : -99.0;
+}
+
+}  // namespace
+
+TEST(SoundModule, LevelTunesAreEquallyLoudWithinOneDecibel) {
+    std::vector<double> levels;
+    for (const Tune& t : kTunes) {
+        if (std::string(t.name).rfind("level", 0) != 0) continue;
+        levels.push_back(LoopLoudness(t.make()));
+        SCOPED_TRACE(t.name);
+        EXPECT_GT(levels.back(), -24.0);
+    }
+    ASSERT_EQ(levels.size(), 6u);
+    const auto [quiet, loud] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LE(*loud - *quiet, 1.0) << "quietest " << *quiet << " dB, loudest " << *loud << " dB";
 }
 
 TEST(SoundModule, WriterRefusesModulesTheFormatCannotHold) {

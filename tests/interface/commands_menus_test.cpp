@@ -15,7 +15,8 @@ struct TScreenCase {
 
 }  // namespace
 
-// Windows over windows come back in order, and only BackToGame returns to play.
+// Windows over windows come back in order; over a level, closing the last window returns
+// to play whatever was clicked before.
 TEST(MenuCommands, MoveBetweenScreensAndWindows) {
     const TScreenCase Cases[] = {
         {2, "", {"GameMenu"}, 3, "GameMenuWindow", 0},
@@ -25,8 +26,21 @@ TEST(MenuCommands, MoveBetweenScreensAndWindows) {
         {2, "", {"GameMenu", "GMLoadGame", "WindowLGClose"}, 3, "GameMenuWindow", 0},
         {2, "", {"GameMenu", "GMMainMenu"}, 3, "ExitToMainMenuSureDialog", 1},
         {2, "", {"GameMenu", "GMMainMenu", "ExitToMainMenuSureDialog_Ok"}, 0, "StartMenuWindow", 0},
-        {2, "", {"ExitToLevelMap"}, 2, "ExitLevelSureDialog", 0},
+        {2, "", {"ExitToLevelMap"}, 3, "ExitLevelSureDialog", 0},
         {2, "", {"ExitToLevelMap", "ExitLevelSureDialog_Cancel"}, 2, "", 0},
+        {2,
+         "",
+         {"GameMenu", "BackToGame", "ExitToLevelMap", "ExitLevelSureDialog_Cancel"},
+         2,
+         "",
+         0},
+        {2, "", {"GameMenu", "GMHelp", "WindowHelpClose", "BackToGame"}, 2, "", 0},
+        {2,
+         "",
+         {"GameMenu", "GMMainMenu", "ExitToMainMenuSureDialog_Cancel"},
+         3,
+         "GameMenuWindow",
+         0},
         {2, "", {"ExitToLevelMap", "ExitLevelSureDialog_Ok"}, 1, "LevelMapWindow", 0},
         {1, "LevelMapWindow", {"LevelMapMenu"}, 1, "LevelMapMenuWindow", 1},
         {1, "LevelMapWindow", {"LevelMapMenu", "BackToLevelMap"}, 1, "LevelMapWindow", 0},

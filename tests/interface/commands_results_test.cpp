@@ -77,25 +77,28 @@ TEST(ResultCommands, LevelCompleteCloseMarksTheCardAndEndsTheGameWhenAllArePasse
 }
 
 // A rank-3 result of 600 goes before a rank-3 entry of 500, a rank-2 result of 700 after it.
+// A "~" would end the name's line in the table: the name is kept without it.
 TEST(ResultCommands, GameCompleteCloseEntersTheScore) {
     struct Case {
         uint8_t Rang;
         int32_t Points;
         int32_t Position;
+        const char* Typed;
     };
-    for (const Case& c : {Case{3, 600, 0}, Case{2, 700, 1}}) {
+    for (const Case& c : {Case{3, 600, 0, "Ann"}, Case{2, 700, 1, "A~nn~"}}) {
         TCommandForm t;
         t.Form.Game.HighScores = {Score("Old", 3, 500)};
         t.Form.Game.AverageRank = c.Rang;
         t.Form.Game.TotalScore = c.Points;
         t.Open(1, "LevelMapWindow");
         t.Form.ShowInterfaceWindow("GameCompleteWindow", 1);
-        t.Button("EditName").Text = "Ann";
+        t.Button("EditName").Text = c.Typed;
         EXPECT_FALSE(t.Run("GameCompleteWindow_Close"));
         ASSERT_EQ(t.Form.Game.HighScores.size(), 2u);
         EXPECT_EQ(t.Form.Game.HighScores[size_t(c.Position)].Name, "Ann");
         EXPECT_EQ(t.Form.Game.HighScoreMark, c.Position);
         EXPECT_EQ(t.Button("HighScoreName").HighlightLine, c.Position);
+        EXPECT_EQ(t.Button("HighScoreName").Text, c.Position == 0 ? "Ann~Old~" : "Old~Ann~");
         EXPECT_EQ(t.Form.Settings.PlayerName, "Ann");
         EXPECT_EQ(t.Form.Game.State, 0);
         EXPECT_EQ(t.Current(), "HighScoresWindow");
@@ -103,19 +106,48 @@ TEST(ResultCommands, GameCompleteCloseEntersTheScore) {
                   (TIntegers{t.Form.Interface.IndexOfWindow("StartMenuWindow")}));
         TDDForm Back;
         Back.LoadHighScores(t.Folder.File("HighScores.dat"));
-        EXPECT_EQ(Back.Game.HighScores.size(), 2u);
+        ASSERT_EQ(Back.Game.HighScores.size(), 2u);
+        EXPECT_EQ(Back.Game.HighScores[size_t(c.Position)].Name, "Ann");
     }
 }
 
 TEST(ResultCommands, GameCompleteCloseWaitsForAName) {
+    for (const char* Typed : {"", "~~"}) {
+        TCommandForm t;
+        t.Open(1, "LevelMapWindow");
+        t.Form.ShowInterfaceWindow("GameCompleteWindow", 1);
+        t.Button("EditName").Text = Typed;
+        EXPECT_TRUE(t.Run("GameCompleteWindow_Close")) << Typed;
+        EXPECT_EQ(t.Current(), "GameCompleteWindow") << Typed;
+        EXPECT_TRUE(t.Form.Game.HighScores.empty()) << Typed;
+        EXPECT_FALSE(std::filesystem::exists(t.Folder.File("HighScores.dat"))) << Typed;
+    }
+}
+
+// The autosave of the last finish held that level still unfinished; once the game is
+// complete it holds the completed map, which loads as the map and enters no second score.
+TEST(ResultCommands, ACompletedGameIsAutosavedAsTheCompletedMap) {
     TCommandForm t;
-    t.Open(1, "LevelMapWindow");
-    t.Form.ShowInterfaceWindow("GameCompleteWindow", 1);
-    t.Button("EditName").Text = "";
-    EXPECT_TRUE(t.Run("GameCompleteWindow_Close"));
-    EXPECT_EQ(t.Current(), "GameCompleteWindow");
-    EXPECT_TRUE(t.Form.Game.HighScores.empty());
-    EXPECT_FALSE(std::filesystem::exists(t.Folder.File("HighScores.dat")));
+    PlayingCard(t, 1, 0);
+    AddMember(t.Form, "l0.lev", "[frags]\n");
+    t.Form.FishkaTypes.resize(1);
+    t.Form.Fishkas = {TFishka{10, 20, 0, -1, 0}};
+    t.Run("FinishLevel");
+    t.Run("LevelCompleteWindow_Close");
+    ASSERT_EQ(t.Current(), "GameCompleteWindow");
+    t.Button("EditName").Text = "Ann";
+    t.Run("GameCompleteWindow_Close");
+    ASSERT_EQ(t.Form.Game.HighScores.size(), 1u);
+
+    t.Run("WindowHSClose");
+    t.Run("SMLoadGame");
+    t.Button("EditLoadName").Text = "autosave";
+    EXPECT_FALSE(t.Run("WLGLoad"));
+    EXPECT_EQ(t.Form.Game.State, 1);
+    EXPECT_EQ(t.Current(), "LevelMapWindow");
+    EXPECT_TRUE(t.Form.Fishkas.empty());
+    EXPECT_EQ(t.Form.Game.Cards[0].State, csPassed);
+    EXPECT_EQ(t.Form.Game.HighScores.size(), 1u);
 }
 
 // The table moves down only while an entry lies below the last line shown.
@@ -146,11 +178,17 @@ TEST(ResultCommands, ClearAndPostHighScores) {
     t.Form.SaveHighScores(t.Folder.File("HighScores.dat"));
     t.Open(0, "StartMenuWindow");
     t.Run("HighScores");
-    t.Run("PostHighScores");
-    ASSERT_EQ(t.Form.Game.HighScores.size(), 2u);
-    EXPECT_EQ(t.Form.Game.HighScores[1].Score, 2555);
-    EXPECT_EQ(t.Current(), "ConnectErrorWindow");
-    t.Run("ConnectError_Ok");
+    const std::string Saved = ReadFile(t.Folder.File("HighScores.dat"));
+    // Nothing is sent or fetched: the table stays as it is and the window says so.
+    for (const char* Transfer : {"PostHighScores", "DownloadHighScores"}) {
+        t.Run(Transfer);
+        ASSERT_EQ(t.Form.Game.HighScores.size(), 1u) << Transfer;
+        EXPECT_EQ(t.Button("HighScoreName").Text, "Old~") << Transfer;
+        EXPECT_EQ(t.Current(), "ConnectErrorWindow") << Transfer;
+        t.Run("ConnectError_Ok");
+        EXPECT_EQ(t.Current(), "HighScoresWindow") << Transfer;
+    }
+    EXPECT_EQ(ReadFile(t.Folder.File("HighScores.dat")), Saved);
     t.Run("ClearHighScores");
     EXPECT_EQ(t.Current(), "ClearHighScoreSureDialog");
     t.Run("ClearHighScoreSureDialog_Ok");

@@ -74,6 +74,12 @@ TEST(SaveCommands, ClicksThatEndWithNothingDone) {
         {"no saves folder", [](TCommandForm& t) { t.Button("EditSaveName").Text = "a"; },
          "WSGSave"},
         {"empty name", [](TCommandForm& t) { t.MakeSaves(); }, "WSGSave"},
+        {"name of nothing a file name may hold",
+         [](TCommandForm& t) {
+             t.MakeSaves();
+             t.Button("EditSaveName").Text = "..?";
+         },
+         "WSGSave"},
         {"empty list", [](TCommandForm& t) { t.MakeSaves(); }, "DeleteSavedGame"},
         {"save removed after listing",
          [](TCommandForm& t) {
@@ -99,6 +105,41 @@ TEST(SaveCommands, ClicksThatEndWithNothingDone) {
         EXPECT_EQ(t.Current(), "SaveGameWindow") << c.What;
         EXPECT_EQ(t.Form.Game.State, 1) << c.What;
         EXPECT_FALSE(std::filesystem::exists(t.SaveFile("a"))) << c.What;
+        EXPECT_FALSE(std::filesystem::exists(t.SaveFile(""))) << c.What;
+    }
+}
+
+// A dialog over the save window goes back to the save window in the state it has: the
+// level stays behind it, the map stays the map.
+TEST(SaveCommands, DialogsOverTheSaveWindowReturnToIt) {
+    struct Case {
+        uint8_t State;
+        const char* Open;
+        std::vector<std::string> Clicks;
+        uint8_t StateAfter;
+    };
+    const Case Cases[] = {
+        {2, "SaveGame", {"WSGSave", "ReplaceSavedGameSureDialog_Cancel"}, 3},
+        {2, "SaveGame", {"DeleteSavedGame", "DeleteSavedGameSureDialog_Cancel"}, 3},
+        {2, "SaveGame", {"DeleteSavedGame", "DeleteSavedGameSureDialog_Ok"}, 3},
+        {1, "LMSaveGame", {"WSGSave", "ReplaceSavedGameSureDialog_Cancel"}, 1},
+        {1, "LMSaveGame", {"DeleteSavedGame", "DeleteSavedGameSureDialog_Ok"}, 1},
+    };
+    for (const Case& c : Cases) {
+        TCommandForm t;
+        t.MakeSaves();
+        WriteSave(t, "one", 1);
+        t.Open(c.State, c.State == 1 ? "LevelMapWindow" : "");
+        std::string Trace = c.Open;
+        t.Run(c.Open);
+        for (const std::string& Click : c.Clicks) {
+            Trace += " " + Click;
+            EXPECT_FALSE(t.Run(Click)) << Trace;
+        }
+        EXPECT_EQ(t.Current(), "SaveGameWindow") << Trace;
+        EXPECT_EQ(t.Form.Game.State, c.StateAfter) << Trace;
+        t.Run("WindowSGClose");
+        EXPECT_EQ(t.Form.Game.State, c.State) << Trace;
     }
 }
 

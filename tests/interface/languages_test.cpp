@@ -147,9 +147,9 @@ TEST(Languages, RadioButtonsComeFromTheLanguageMembersInArchiveOrder) {
     EXPECT_EQ(deu.Window, 1);
     EXPECT_EQ(deu.RadioGroup, 100);
     EXPECT_EQ(deu.Tab, -1);
-    EXPECT_EQ(deu.TextColor, 0x00FFFFu);
-    EXPECT_EQ(deu.CurTextColor, 0x00FFFFu);
-    EXPECT_EQ(deu.MouseOnTextColor, 0xFFFFFFu);
+    EXPECT_EQ(deu.TextColor, 0xC8F0FFu);
+    EXPECT_EQ(deu.CurTextColor, 0xC8F0FFu);
+    EXPECT_EQ(deu.MouseOnTextColor, 0xA0FFFFu);
     EXPECT_EQ(deu.Sound, "Click.wav");
     EXPECT_EQ(deu.Hint, "");
     EXPECT_EQ(deu.State, 2);
@@ -157,12 +157,12 @@ TEST(Languages, RadioButtonsComeFromTheLanguageMembersInArchiveOrder) {
     // Only the first word is the caption; the picture's 20 pixels, then 5, then "Deutsch".
     EXPECT_EQ(deu.Text, "Deutsch");
     EXPECT_EQ(deu.TextX, 65);
-    EXPECT_EQ(deu.TextY, 25 + (20 - FontHeight) / 2);
-    EXPECT_EQ(deu.Rect, (TRect{40, 25, 40 + 20 + 7 * GlyphWidth + 5, 45}));
+    EXPECT_EQ(deu.TextY, 62 + (20 - FontHeight) / 2);
+    EXPECT_EQ(deu.Rect, (TRect{40, 62, 40 + 20 + 7 * GlyphWidth + 5, 82}));
     // The second row, with no caption word: no caption.
     const TGButton& enu = t.Button("enu.lng");
-    EXPECT_EQ(enu.Rect.Top, 55);
-    EXPECT_EQ(enu.Rect.Bottom, 75);
+    EXPECT_EQ(enu.Rect.Top, 92);
+    EXPECT_EQ(enu.Rect.Bottom, 112);
     EXPECT_EQ(enu.Text, "");
     EXPECT_EQ(enu.Rect.Right, 40 + 20 + 5);
     EXPECT_EQ(t.Form.LanguageConfirmed, 1);

@@ -134,3 +134,36 @@ TEST(HintBubbles, PlaceIsOnTheScreenAndBelowTheCursor) {
     t.Form.UpdateButtonHint(-7);
     t.Form.UpdateButtonHint(main);
 }
+
+TEST(HintBubbles, GoBesideTheControlWhereBelowWouldLeaveTheFrameOrCoverAnother) {
+    TInterfaceForm t;
+    t.Read(
+        "[button] Top\n[rect] 600 10 780 30\n[button] Next\n[rect] 600 36 780 56\n"
+        "[textblock] Label\n[line] ab\n[rect] 600 80 20 80\n"
+        "[button] Mid\n[rect] 300 60 400 75\n[textblock] Words\n[line] ab\n[rect] 300 80 20 80\n"
+        "[button] Edge\n[rect] 0 100 50 120\n[button] EdgeNext\n[rect] 0 126 50 146\n"
+        "[button] Low\n[rect] 600 575 700 585\n"
+        "[window] D\n[windowrect] 100 50 300 250\n"
+        "[button] Inner\n[rect] 10 20 30 40\n[button] InnerNext\n[rect] 10 44 30 60\n");
+    t.AddSurface("HintWindow", 60, 20, 0);
+    t.Form.MouseY = 0;  // the cursor high up: the bubbles go by the controls alone
+    struct Case {
+        const char* Control;
+        TPoint Place;
+    };
+    const Case Cases[] = {
+        {"Top", {538, 10}},   // below it lies the next button: to the left
+        {"Next", {600, 56}},  // room below, above the text block
+        {"Mid", {238, 60}},   // below it the text block's line
+        {"Edge", {53, 100}},  // no room on the left either: to the right
+        {"Low", {538, 575}},  // below would leave the frame
+        {"Inner", {48, 70}},  // in a window: only its own controls count
+    };
+    for (const Case& c : Cases) {
+        const int32_t i = t.Form.Interface.IndexOfButton(c.Control);
+        EXPECT_EQ(t.Form.HintBubblePlace(i), c.Place) << c.Control;
+    }
+    // A hidden neighbour still counts, so the bubble keeps its place when it shows.
+    t.Form.Interface.Buttons[size_t(t.Form.Interface.IndexOfButton("Next"))].State = -1;
+    EXPECT_EQ(t.Form.HintBubblePlace(t.Form.Interface.IndexOfButton("Top")), (TPoint{538, 10}));
+}

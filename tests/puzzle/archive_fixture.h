@@ -54,3 +54,12 @@ inline TBytes& PieceRecord(TBytes& B, const std::string& Name, const std::string
     B.Data.resize(Start + 900, 0);
     return B;
 }
+
+// A map of one card whose level file is Text, and that level started.
+inline void StartOnlyLevel(TDDForm& Form, const std::string& Text) {
+    AddMember(Form, "only.lev", Text);
+    Form.Game.Cards = {TLevelCard{}};
+    Form.Game.Cards[0].FileName = "only.lev";
+    Form.Game.CurrentLevel = 0;
+    Form.StartLevel();
+}

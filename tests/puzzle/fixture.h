@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "shell/dd_form.h"
+#include "support/test_grid.h"
 
-// A square grid of 48-pixel cells written straight into a form's tables: shape 1 is a
-// square, 2 the upper-left and 3 the lower-right half of a square.
-constexpr int Cell = 48;
-constexpr int OriginX = 100, OriginY = 100;
+// The square grid of 48-pixel cells written straight into a form's tables.
 
 struct TTestTiling {
     TDDForm& Form;

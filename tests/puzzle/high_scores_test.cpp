@@ -62,6 +62,7 @@ TEST(HighScores, LineReading) {
              Case{"Ann Lee 3 -50 1", true, {"Ann Lee", -50, 3, 1}},
              Case{"  Bob\t2 $10 0 ", true, {"Bob", 16, 2, 0}},
              Case{" 4 100 0", true, {"", 100, 4, 0}},
+             Case{"A~n~n 4 100 0", true, {"Ann", 100, 4, 0}},  // a "~" would end the row
              Case{"Bob 4 x 0", false, {}},
              Case{"Bob 300 1 0", false, {}},
              Case{"Bob 4 1 -1", false, {}},

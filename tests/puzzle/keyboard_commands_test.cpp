@@ -37,9 +37,6 @@ std::string CurrentWindowName(const TDDForm& Form) {
     return W < 0 ? std::string() : Form.Interface.Windows[size_t(W)].Name;
 }
 
-int GridX(int C) { return OriginX + C * Cell; }
-int GridY(int R) { return OriginY + R * Cell; }
-
 // A take as the mouse makes it: the entry, the piece off its cells, then carried away.
 void Take(TDDForm& Form, int32_t P, int X, int Y) {
     Form.RecordTake(P);

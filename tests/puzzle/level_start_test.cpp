@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "archive/errors.h"
 #include "archive_fixture.h"
 #include "fixture.h"
+#include "picture_fixture.h"
 
 namespace {
 
@@ -12,7 +14,78 @@ void UseTypes(TDDForm& Form, TIntegers List, TIntegers Weights, int Rules, int A
     Form.Level.AdjacentRuleCount = uint8_t(Adjacent);
 }
 
+// An FNV-1a digest of everything the generator decides: pieces, owners, rules and their pairs.
+uint64_t SolutionDigest(const TDDForm& Form) {
+    uint64_t H = 14695981039346656037ull;
+    auto Mix = [&](int64_t V) {
+        for (int i = 0; i < 8; ++i) {
+            H ^= uint64_t(V >> (8 * i)) & 0xff;
+            H *= 1099511628211ull;
+        }
+    };
+    for (const TFishka& P : Form.Fishkas) {
+        Mix(P.X);
+        Mix(P.Y);
+        Mix(P.Type);
+        Mix(P.State);
+    }
+    for (int32_t O : Form.Level.Owners) Mix(O);
+    for (const TBonusRule& R : Form.Level.Rules) {
+        Mix(R.TypeA);
+        Mix(R.TypeB);
+        Mix(R.Kind);
+    }
+    for (const auto& P : Form.RulePairs) {
+        Mix(P[0]);
+        Mix(P[1]);
+    }
+    return H;
+}
+
+// A 7 x 4 board in three zones with holes, and weighted pieces of one to four squares, one
+// of them with its corner 6 pixels off its cell anchor, so that the first fit snaps.
+void MakeStripedBoard(TDDForm& Form, TTestTiling& T) {
+    for (int R = 0; R < 4; ++R)
+        for (int C = 0; C < 7; ++C)
+            if (!(R == 1 && C == 3) && !(R == 3 && C == 0)) T.AddCell(C, R, 1, 1 + C / 3);
+    T.AddStandardTypes({1, 2, 3});
+    T.AddType(
+        "ell", "ell",
+        {TTestTiling::Square(0, 0), TTestTiling::Square(0, Cell), TTestTiling::Square(Cell, Cell)},
+        {1, 2});
+    T.AddType("off", "off", {TTestTiling::Square(6, 0), TTestTiling::Square(6 + Cell, 0)}, {2, 3});
+    T.AddType("quad", "quad",
+              {TTestTiling::Square(0, 0), TTestTiling::Square(Cell, 0),
+               TTestTiling::Square(0, Cell), TTestTiling::Square(Cell, Cell)},
+              {1});
+    Form.Level.FishkaList = {3, 4, 5, 1, 2, 0};
+    Form.Level.FishkaWeights = {4, 3, 2, 2, 1, 0};
+    Form.Level.RuleCount = 3;
+    Form.Level.AdjacentRuleCount = 2;
+}
+
 }  // namespace
+
+TEST(Solution, SameSeedGivesTheSameSolution) {
+    // Taken from the generator as it stood before its fitting went through the cell
+    // look-up; saved starts and the level checker's seeds rely on these.
+    struct Case {
+        uint32_t Seed;
+        uint64_t Digest;
+    };
+    for (const Case& C : {Case{1u, 0x53881c767948de5bull}, Case{2u, 0xbbbf65649cb3c2cfull},
+                          Case{3u, 0xe0953f6dd1c5c3d8ull}, Case{7u, 0xe7b764a7bc72b5e9ull},
+                          Case{11u, 0x199c47b91a479997ull}, Case{42u, 0xc84559da778db658ull},
+                          Case{99u, 0x4a402de83fd88198ull}, Case{1234u, 0x9f3c252f8badb38cull}}) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        MakeStripedBoard(Form, T);
+        Form.Rnd = TRandom(C.Seed);
+        Form.GenerateSolution();
+        EXPECT_TRUE(Form.IsLevelFilled()) << C.Seed;
+        EXPECT_EQ(SolutionDigest(Form), C.Digest) << C.Seed;
+    }
+}
 
 TEST(Solution, CoversTheBoardWithSnappedPieces) {
     TDDForm Form;
@@ -235,22 +308,53 @@ TEST(Scatter, CrowdedFieldEndsTheSearch) {
     EXPECT_LE(Form.Fishkas[0].X, 4 + 72 - 49);
 }
 
+TEST(Scatter, EveryPieceLiesFreeOrTheStartSaysThereIsNoRoom) {
+    struct Case {
+        const char* What;
+        TRect Status;  // nothing else fences the field
+        bool Room;
+    };
+    // Squares of 48 pixels: below Y 53 a square fits only with its top at 4, in one row
+    // that random places seldom hit; with the whole screen fenced off nothing fits.
+    for (const Case& C :
+         {Case{"the field", {592, 0, 799, 599}, true}, Case{"one row", {0, 53, 799, 599}, true},
+          Case{"nowhere", {0, 0, 799, 599}, false}}) {
+        for (uint32_t Seed = 1; Seed <= 5; ++Seed) {
+            TDDForm Form;
+            TTestTiling T(Form);
+            T.AddBlock(4, 1);
+            T.AddStandardTypes();
+            Form.Level.StatusRect = C.Status;
+            for (int c = 0; c < 4; ++c) T.AddPiece(0, c, 0);
+            Form.Rnd = TRandom(Seed);
+            if (!C.Room) {
+                EXPECT_THROW(Form.ScatterFishkas(), Exception) << C.What;
+                continue;
+            }
+            Form.ScatterFishkas();
+            for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+                EXPECT_EQ(Form.Fishkas[f].State, -1);
+                EXPECT_TRUE(Form.LooseFishkaFits(int32_t(f))) << C.What << " " << Seed << " " << f;
+                if (C.Status.Top == 53) {
+                    EXPECT_EQ(Form.Fishkas[f].Y, 4) << Seed;
+                }
+            }
+        }
+    }
+}
+
 TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
     TDDForm Form;
     TTestTiling T(Form);
     T.AddBlock(4, 2);
     T.AddStandardTypes();
     Form.Level = TLevel{};
-    AddMember(Form, "one.lev",
-              "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
-              "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
-              "[bonusrules] 2 1\n");
-    Form.Game.Cards = {TLevelCard{}};
-    Form.Game.Cards[0].FileName = "one.lev";
-    Form.Game.CurrentLevel = 0;
     Form.MoveHistory.resize(3);
     Form.MoveCursor = 2;
-    Form.StartLevel();
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n"
+                   "[bonusrules] 2 1\n");
     EXPECT_FALSE(Form.Fishkas.empty());
     for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
         EXPECT_EQ(Form.Fishkas[f].State, -1);
@@ -263,4 +367,33 @@ TEST(StartLevel, LeavesEveryPieceLooseAndTheLevelAtItsStart) {
     EXPECT_TRUE(Form.MoveHistory.empty());
     EXPECT_EQ(Form.MoveCursor, -1);
     for (const TBonusRule& R : Form.Level.Rules) EXPECT_EQ(R.Count, 0);
+}
+
+// The start shows the loading bar over the last frame and fills it as the solution covers
+// the board; the bar's flag is down again afterwards.
+TEST(StartLevel, TheLoadingBarFollowsTheCoveredShareOfTheBoard) {
+    TDDForm Form;
+    UseDevice(Form);
+    TTestTiling T(Form);
+    T.AddBlock(4, 2);
+    T.AddStandardTypes();
+    Form.Level = TLevel{};
+    for (const char* Work : {"MemorySurface", "MemorySurfaceCopy"})
+        Paint(Form, Work, 800, 600, 0, false);
+    Paint(Form, "OneTimeProgress", 10, 10, 0xFFFFFF);
+    Form.SurfEngine.ProgressBar = &Form.Interface.ProgressBar;
+    TProgressBar& Bar = Form.Interface.ProgressBar;
+    Bar.MaxValue = 7;
+    Bar.Value = 7;
+    StartOnlyLevel(Form,
+                   "[frags] 0 1 2 3 4 5 6 7\n[zones] 1 1 1 1 1 1 1 1\n[fragscore] 5\n"
+                   "[statusrect] 600 0 799 599\n[fishes]\ndomh 5 allrotate\nsq 0\n[/fishes]\n");
+    EXPECT_FALSE(Form.Display.LoadingProgressOn);
+    EXPECT_EQ(Bar.MaxValue, 100);
+    EXPECT_EQ(Bar.Value, 100);
+    // A full bar of 20 segments shows two fewer.
+    int Shown = 0;
+    for (int k = 0; k < 20; ++k)
+        if (Pixel(Form, "MemorySurfaceCopy", 220 + 10 * k, 220) != 0) ++Shown;
+    EXPECT_EQ(Shown, 18);
 }

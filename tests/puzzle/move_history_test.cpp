@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "play_fixture.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ void MovePiece(TDDForm& Form, int32_t P, int X, int Y, int32_t Type = -1) {
     Form.CompleteTake(P);
 }
 
-int GridX(int C) { return OriginX + C * Cell; }
-int GridY(int R) { return OriginY + R * Cell; }
-
 TPoint PlaceOf(const TDDForm& Form, int32_t P) {
     return {Form.Fishkas[size_t(P)].X, Form.Fishkas[size_t(P)].Y};
 }
@@ -29,17 +27,6 @@ bool InsideScatter(const TDDForm& Form, int32_t P) {
     const TFishka& F = Form.Fishkas[size_t(P)];
     const TRect& R = Form.ScatterRect;
     return F.X >= R.Left && F.Y >= R.Top && F.X + Cell <= R.Right && F.Y + Cell <= R.Bottom;
-}
-
-TFishkaPolygon Triangle(int Shape) {
-    TFishkaPolygon P;
-    P.Shape = Shape;
-    P.VertexCount = 3;
-    if (Shape == 2)
-        P.Vertices = {{{0, 0}, {int16_t(Cell), 0}, {0, int16_t(Cell)}, {}}};
-    else
-        P.Vertices = {{{int16_t(Cell), 0}, {int16_t(Cell), int16_t(Cell)}, {0, int16_t(Cell)}, {}}};
-    return P;
 }
 
 }  // namespace
@@ -208,6 +195,99 @@ TEST(MoveHistory, StripTurnsAPieceWhoseFieldPlaceIsTaken) {
     EXPECT_EQ(Form.MoveHistory.back().TypeBefore, 1);
 }
 
+// A piece taken upright from beside the board and turned in the hand before it was put:
+// lying flat at its old place it would reach over the board. The strip sends it back
+// upright, or, when that place is taken now, to a free one.
+TEST(MoveHistory, StripNeverLeavesAPieceOverTheBoardOrAnother) {
+    struct Case {
+        const char* What;
+        bool Covered;  // a square lies where the upright domino lay
+    };
+    const TPoint Upright{40, 60};  // left of the board; flat it would cross the board's edge
+    for (const Case& C : {Case{"old place free", false}, Case{"old place covered", true}}) {
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        TTestTiling& T = F.T;
+        TMouse& Mouse = F.Mouse;
+        const int32_t D = T.AddPiece(2, 0, 0, false);
+        Form.Fishkas[size_t(D)].X = Upright.X;
+        Form.Fishkas[size_t(D)].Y = Upright.Y;
+        const int32_t S = T.AddPiece(0, 6, 4, false);
+        Mouse.Take(D);
+        Mouse.Down(mbRight);  // flat
+        Mouse.HoldAt(GridX(0), GridY(0));
+        Mouse.Down(mbLeft);
+        ASSERT_EQ(Form.Level.Owners, (TIntegers{D, D})) << C.What;
+        if (C.Covered) {
+            Mouse.Take(S);
+            Mouse.HoldAt(Upright.X, Upright.Y + 50);
+            Mouse.Down(mbLeft);
+            ASSERT_EQ(Form.HeldFishka, -1) << C.What;
+        }
+
+        Form.Strip();
+        for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+            EXPECT_EQ(Form.Fishkas[f].State, -1) << C.What;
+            EXPECT_TRUE(Form.LooseFishkaFits(int32_t(f))) << C.What << ", piece " << f;
+        }
+        if (!C.Covered) {
+            EXPECT_EQ(Form.Fishkas[size_t(D)].Type, 2) << C.What;
+            EXPECT_EQ(PlaceOf(Form, D), Upright) << C.What;
+        } else {
+            EXPECT_NE(PlaceOf(Form, D), Upright) << C.What;
+        }
+        Form.Undo();
+        EXPECT_EQ(Form.Level.Owners, (TIntegers{D, D})) << C.What;
+    }
+}
+
+// Random play with the mouse beside a small board: takes, turns, puts, drops, returns,
+// undos, redos and strips. A loose piece always lies off the board and clear of the
+// others, and after a strip every piece is loose.
+TEST(MoveHistory, StripsInRandomPlayLeaveEveryPieceFree) {
+    for (uint32_t Seed = 1; Seed <= 20; ++Seed) {
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        F.T.AddBlock(3, 2);
+        for (const TPoint Place :
+             {TPoint{20, 20}, TPoint{260, 40}, TPoint{30, 230}, TPoint{260, 230}}) {
+            const int32_t P = F.T.AddPiece(Place.X == 20 || Place.X == 260 ? 1 : 0, 0, 0, false);
+            Form.Fishkas[size_t(P)].X = Place.X;
+            Form.Fishkas[size_t(P)].Y = Place.Y;
+        }
+        TRandom Dice(Seed);
+        for (int Step = 0; Step < 60; ++Step) {
+            const int32_t P = Dice.Random(int(Form.Fishkas.size()));
+            F.Mouse.Take(P);
+            if (Form.HeldFishka != P) continue;
+            for (int Turns = Dice.Random(3); Turns > 0; --Turns) F.Mouse.Down(mbRight);
+            if (Dice.Random(2) == 0)
+                F.Mouse.HoldAt(GridX(Dice.Random(3)), GridY(Dice.Random(2)));
+            else
+                F.Mouse.HoldAt(4 + Dice.Random(300), 4 + Dice.Random(300));
+            F.Mouse.Down(mbLeft);
+            if (Form.HeldFishka >= 0) {
+                uint16_t Esc = 27;
+                Form.FormKeyDown(nullptr, Esc, 0);
+            }
+            ASSERT_EQ(Form.HeldFishka, -1) << "seed " << Seed;
+            if (Dice.Random(6) == 0) Form.Undo();
+            if (Dice.Random(6) == 0) Form.Redo();
+            const bool Stripped = Dice.Random(4) == 0;
+            if (Stripped) Form.Strip();
+            for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+                if (Stripped) {
+                    ASSERT_EQ(Form.Fishkas[f].State, -1) << "seed " << Seed;
+                }
+                if (Form.Fishkas[f].State == -1) {
+                    ASSERT_TRUE(Form.LooseFishkaFits(int32_t(f)))
+                        << "seed " << Seed << ", step " << Step << ", piece " << f;
+                }
+            }
+        }
+    }
+}
+
 TEST(MoveHistory, FreePlaceSearchesEndWhenNoPlaceIsFree) {
     // The status rectangle covers the screen: no loose place is free anywhere.
     for (bool ByStrip : {true, false}) {
@@ -276,34 +356,61 @@ TEST(MoveHistory, NothingMovesInTheHistoryWhileAPieceIsHeld) {
     EXPECT_EQ(Form.Level.Owners, (TIntegers{A, -1}));
 }
 
-TEST(MoveHistory, CanFillUpComparesZoneCountsOnly) {
+// The button offers a fill only when the fill would cover the board: every free cell
+// finds a loose single cell that fits it, in its zone and shape.
+TEST(MoveHistory, CanFillUpAgreesWithWhatTheFillCovers) {
     struct Case {
         const char* What;
-        std::vector<int> CellZones;
+        std::vector<std::pair<int, int>> Cells;        // shape, zone
         std::vector<std::pair<int32_t, bool>> Pieces;  // type, on the level
         bool Expected;
     };
-    // Types: 0 "sq" zone 1, 1 "domh" zone 1, 3 "sq12" zones 1 and 2.
+    // Types: 0 "sq" zone 1, 1 "domh" zone 1, 3 "sq12" zones 1 and 2, 4 and 5 the two
+    // halves of a square, zone 1.
     const std::vector<Case> Cases = {
-        {"one of each", {1, 1}, {{0, false}, {0, false}}, true},
-        {"two zones each", {1, 1}, {{3, false}, {3, false}}, false},
-        {"loose domino", {1, 1, 1}, {{0, false}, {1, false}}, false},
-        {"domino on board", {1, 1, 1}, {{1, true}, {0, false}}, true},
-        {"too few", {1, 1}, {{0, false}}, false},
-        {"odd zones left out", {0, 12, 1}, {{0, false}}, true},
+        {"one of each", {{1, 1}, {1, 1}}, {{0, false}, {0, false}}, true},
+        {"two zones each", {{1, 1}, {1, 1}}, {{3, false}, {3, false}}, true},
+        {"wrong zone", {{1, 2}, {1, 1}}, {{0, false}, {0, false}}, false},
+        {"loose domino", {{1, 1}, {1, 1}, {1, 1}}, {{0, false}, {1, false}}, false},
+        {"domino on board", {{1, 1}, {1, 1}, {1, 1}}, {{1, true}, {0, false}}, true},
+        {"too few", {{1, 1}, {1, 1}}, {{0, false}}, false},
+        {"a cell of no zone", {{1, 0}, {1, 12}, {1, 1}}, {{0, false}}, false},
+        {"counts match, shapes do not", {{1, 1}, {1, 1}}, {{0, false}, {4, false}}, false},
+        {"a triangle first, then the square", {{1, 1}, {2, 1}}, {{5, false}, {0, false}}, true},
+        {"nothing left to fill", {{1, 1}}, {{0, true}}, false},
     };
     for (const Case& C : Cases) {
         TDDForm Form;
         TTestTiling T(Form);
-        for (size_t c = 0; c < C.CellZones.size(); ++c) T.AddCell(int(c), 0, 1, C.CellZones[c]);
+        for (size_t c = 0; c < C.Cells.size(); ++c)
+            T.AddCell(int(c), 0, C.Cells[c].first, C.Cells[c].second);
         T.AddStandardTypes();
         T.AddType("sq12", "sq12", {TTestTiling::Square(0, 0)}, {1, 2});
+        T.AddType("half", "otherhalf", {Triangle(2)});
+        T.AddType("otherhalf", "half", {Triangle(3)});
         int Column = 0;
         for (const auto& [Type, OnLevel] : C.Pieces) {
             T.AddPiece(Type, OnLevel ? Column : 6 + 3 * Column, OnLevel ? 0 : 4, OnLevel);
             Column += OnLevel ? 2 : 1;
         }
+        const TFishkaArray Before = Form.Fishkas;
+        const TIntegers Owners = Form.Level.Owners;
         EXPECT_EQ(Form.CanFillUp(), C.Expected) << C.What;
+        EXPECT_EQ(Form.Level.Owners, Owners) << C.What << ": the trial leaves the board";
+        for (size_t f = 0; f < Before.size(); ++f) {
+            EXPECT_EQ(Form.Fishkas[f].X, Before[f].X) << C.What;
+            EXPECT_EQ(Form.Fishkas[f].Type, Before[f].Type) << C.What;
+            EXPECT_EQ(Form.Fishkas[f].State, Before[f].State) << C.What;
+        }
+        EXPECT_TRUE(Form.MoveHistory.empty()) << C.What;
+        // With single cells alone loose, the fill covers the board exactly when it was offered.
+        const bool WasFull = Form.IsLevelFilled();
+        bool SingleCells = true;
+        for (const TFishka& F : Form.Fishkas)
+            if (F.State != 1 && Form.FishkaTypeOf(F.Type).Count > 1) SingleCells = false;
+        if (!SingleCells) continue;
+        Form.FillUp();
+        EXPECT_EQ(Form.IsLevelFilled(), C.Expected || WasFull) << C.What;
     }
 }
 
@@ -315,8 +422,6 @@ TEST(MoveHistory, FillUpPutsLoosePiecesAsOneGroup) {
     T.AddStandardTypes();
     const int32_t Half = T.AddType("half", "otherhalf", {Triangle(2)});
     const int32_t Other = T.AddType("otherhalf", "half", {Triangle(3)});
-    // Each cell tries only the first loose piece that allows its zone: the triangle
-    // comes last, or it would be tried (and fail) on the squares.
     std::vector<int32_t> Loose = {T.AddPiece(0, 6, 4, false), T.AddPiece(0, 8, 4, false),
                                   T.AddPiece(Other, 6, 2, false)};
     const int32_t Placed = T.AddPiece(0, 1, 0);

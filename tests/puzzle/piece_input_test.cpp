@@ -8,144 +8,14 @@
 #include "archive_fixture.h"
 #include "fixture.h"
 #include "picture_fixture.h"
+#include "play_fixture.h"
 
 namespace {
-
-using TLog = std::vector<std::string>;
-
-// Drives the form the way the message loop does. The events carry coordinates far off
-// the board: the handlers must work from the stored cursor position only.
-struct TMouse {
-    TDDForm& Form;
-    std::vector<bool> Live;  // which effects were live at the last look
-
-    explicit TMouse(TDDForm& F) : Form(F) {}
-
-    void Move(int X, int Y) { Form.FormMouseMove(nullptr, 0, X, Y); }
-    void Down(TMouseButton Button, TShiftState Shift = 0) {
-        Form.FormMouseDown(nullptr, Button, Shift, -500, -500);
-    }
-    void Wheel(int Delta) {
-        bool Handled = false;
-        Form.FormMouseWheel(nullptr, 0, Delta, -500, -500, Handled);
-    }
-    TPoint Center(int32_t P) const {
-        TPoint C;
-        Form.GetFishkaCenter(P, C);
-        return C;
-    }
-    TPoint PlaceOf(int32_t P) const {
-        return {Form.Fishkas[size_t(P)].X, Form.Fishkas[size_t(P)].Y};
-    }
-    void PointAt(int32_t P) {
-        const TPoint C = Center(P);
-        Move(Form.Fishkas[size_t(P)].X + C.X, Form.Fishkas[size_t(P)].Y + C.Y);
-    }
-    void Take(int32_t P) {
-        PointAt(P);
-        Down(mbLeft);
-    }
-    // Moves the cursor so that the held piece lies at (X, Y).
-    void HoldAt(int X, int Y) {
-        const TPoint C = Center(Form.HeldFishka);
-        Move(X + C.X, Y + C.Y);
-    }
-    // What happened to the live effects and the board prompt since the last call: "off"
-    // with the name and piece of every effect switched off, "prompt" when the prompt was
-    // drawn, then the type and piece of every effect started, in order.
-    TLog Log() {
-        const std::vector<TEffect>& E = Form.SurfEngine.Effects;
-        auto Off = [](const TEffect& F) {
-            return "off " + F.Name + " " + std::to_string(F.FishkaUnderEffect);
-        };
-        TLog L;
-        for (size_t e = 0; e < Live.size() && e < E.size(); ++e)
-            if (Live[e] && E[e].State == esdead) L.push_back(Off(E[e]));
-        if (Form.SurfEngine.IndexOfSurface(PromptSurface) >= 0) L.push_back("prompt");
-        Form.SurfEngine.DeleteSurface(PromptSurface);
-        for (size_t e = Live.size(); e < E.size(); ++e) {
-            L.push_back(E[e].SurfName + " " + std::to_string(E[e].FishkaUnderEffect));
-            if (E[e].State == esdead) L.push_back(Off(E[e]));
-        }
-        Live.clear();
-        for (const TEffect& F : E) Live.push_back(F.State != esdead);
-        return L;
-    }
-    // A hover effect left live from before, with the log begun after it.
-    void HoverLeftLive() {
-        Form.StartEffect("MouseOnFishka", "MouseOnFishka", -1, -1);
-        Log();
-    }
-    static constexpr const char* PromptSurface = "PuzzleSurfaceGray";
-};
-
-// Every effect type piece input starts makes one effect, its surface named for the type and
-// linked to the first piece, so that a test reads from the live effects what was started.
-void AddPieceEffectTypes(TDDForm& Form) {
-    for (const char* Name :
-         {"TakeFishka", "TakeFishkaFromLevel", "PutFishkaOnLevel", "PutFishka", "BeforRotateFishka",
-          "AfterRotateFishka", "MouseOnFishka", "MouseNotOnFishka"}) {
-        TEffectType T;
-        T.Name = Name;
-        T.Create = 1;
-        T.Effects.emplace_back();
-        T.Effects.back().SurfName = Name;
-        T.Effects.back().FishkaUnderEffect = 1;
-        T.Effects.back().TimeToLive = -1;
-        Form.EffectTypes.push_back(T);
-    }
-}
-
-// The two play buttons, the finish shown and the fill-up hidden: the reverse of what a
-// take from the board makes of them.
-void AddPlayButtons(TDDForm& Form) {
-    for (const char* Name : {"FinishLevel", "FillUpButton"}) {
-        TGButton B;
-        B.Name = Name;
-        B.State = std::string(Name) == "FinishLevel" ? 1 : -1;
-        Form.Interface.Buttons.push_back(B);
-    }
-}
-
-bool Shown(const TDDForm& Form, const std::string& Button) {
-    for (const TGButton& B : Form.Interface.Buttons)
-        if (B.Name == Button) return B.State != -1;
-    return false;
-}
 
 // The buttons as AddPlayButtons left them.
 bool ButtonsUntouched(const TDDForm& Form) {
     return Shown(Form, "FinishLevel") && !Shown(Form, "FillUpButton");
 }
-
-TFishkaPolygon Triangle(int Shape) {
-    TFishkaPolygon P;
-    P.Shape = Shape;
-    P.VertexCount = 3;
-    if (Shape == 2)
-        P.Vertices = {{{0, 0}, {int16_t(Cell), 0}, {0, int16_t(Cell)}, {}}};
-    else
-        P.Vertices = {{{int16_t(Cell), 0}, {int16_t(Cell), int16_t(Cell)}, {0, int16_t(Cell)}, {}}};
-    return P;
-}
-
-int GridX(int C) { return OriginX + C * Cell; }
-int GridY(int R) { return OriginY + R * Cell; }
-
-// A two-cell board of squares with a loose square and the domino chain.
-struct TPlayFixture {
-    TDDForm Form;
-    TTestTiling T{Form};
-    TMouse Mouse{Form};
-    TPlayFixture() {
-        UseDevice(Form);
-        AddPieceEffectTypes(Form);
-        AddPlayButtons(Form);
-        T.AddBlock(2, 1);
-        T.AddStandardTypes();
-        Form.Game.State = 2;
-    }
-};
 
 }  // namespace
 
@@ -194,6 +64,38 @@ TEST(PieceInput, ATakeFromTheLevelFreesItsCellsAndUpdatesButtonsAndPoints) {
     EXPECT_TRUE(Shown(Form, "FillUpButton"));  // the held square fits the free cell
     const TLog Log = F.Mouse.Log();
     EXPECT_NE(std::find(Log.begin(), Log.end(), "TakeFishkaFromLevel 0"), Log.end());
+}
+
+// The fill-up button stays only while a fill would still cover the board: here the square
+// that may lie in both zones, put on the zone-1 cell, leaves the zone-2 cell to a square
+// that may not lie there.
+TEST(PieceInput, APutThatSpoilsTheFillHidesTheFillUpButton) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    TMouse Mouse(Form);
+    AddPlayButtons(Form);
+    T.AddCell(0, 0, 1, 1);
+    T.AddCell(1, 0, 1, 2);
+    const int32_t One = T.AddType("sq1", "sq1", {TTestTiling::Square(0, 0)}, {1});
+    const int32_t Both = T.AddType("sq12", "sq12", {TTestTiling::Square(0, 0)}, {1, 2});
+    Form.Game.State = 2;
+    const int32_t A = T.AddPiece(One, 6, 4, false), B = T.AddPiece(Both, 8, 4, false);
+    auto PutOn = [&](int32_t P, int Column) {
+        Mouse.Take(P);
+        Mouse.HoldAt(GridX(Column), GridY(0));
+        Mouse.Down(mbLeft);
+        ASSERT_EQ(Form.Fishkas[size_t(P)].State, 1);
+    };
+    PutOn(A, 0);
+    EXPECT_TRUE(Shown(Form, "FillUpButton"));
+    Mouse.Take(A);
+    Mouse.HoldAt(GridX(6), GridY(4));
+    Mouse.Down(mbLeft);
+    ASSERT_EQ(Form.HeldFishka, -1);
+    EXPECT_TRUE(Shown(Form, "FillUpButton"));
+    PutOn(B, 0);
+    EXPECT_FALSE(Form.CanFillUp());
+    EXPECT_FALSE(Shown(Form, "FillUpButton"));
 }
 
 TEST(PieceInput, TheLaterOfTwoPiecesUnderTheCursorIsTaken) {
@@ -409,14 +311,10 @@ struct TSmallLevel {
         LowerRight = T.AddType("br", "tl", {Triangle(3)});
         Form.Level = TLevel{};
         AddPlayButtons(Form);
-        AddMember(Form, "small.lev",
-                  "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
-                  "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
-                  "[bonusrules] 0 0\n");
-        Form.Game.Cards = {TLevelCard{}};
-        Form.Game.Cards[0].FileName = "small.lev";
-        Form.Game.CurrentLevel = 0;
-        Form.StartLevel();
+        StartOnlyLevel(Form,
+                       "[frags] 0 1 2 3 4\n[zones] 1 1 1 1 1\n[fragscore] 5\n"
+                       "[statusrect] 600 0 799 599\n[fishes]\nsq 3\ntl 2 allrotate\n[/fishes]\n"
+                       "[bonusrules] 0 0\n");
         Form.Game.State = 2;
     }
 

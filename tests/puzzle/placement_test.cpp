@@ -132,3 +132,69 @@ TEST(Placement, CentreIsTheMeanOfAllPolygonVertices) {
     Form.GetFishkaCenter(1, C);
     EXPECT_EQ(C, (TPoint{0, 0}));
 }
+
+// The first cell, in level order, whose vertex list the polygon matches, as the plain scan
+// over every cell finds it.
+int ScanForCell(const TDDForm& Form, const TPoints& Polygon) {
+    for (size_t i = 0; i < Form.Level.Cells.size(); ++i)
+        if (Form.PolygonMatches(Polygon, Form.CellVertices(int(i)))) return int(i);
+    return -1;
+}
+
+TEST(Placement, CellLookUpFindsWhatTheScanFinds) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(3, 2);
+    // Both halves of one square, which share three of its vertices, and the same cell listed
+    // twice: the first in level order wins. Cells far off and below zero are found too.
+    T.AddCell(4, 0, 2);
+    T.AddCell(4, 0, 3);
+    T.AddCell(0, 1);
+    T.AddCell(-4, -3);
+    T.AddCell(9, 6);
+    const TPoints Triangle{{0, 0}, {Cell, 0}, {0, Cell}};
+    const TPoints Square{{0, 0}, {Cell, 0}, {Cell, Cell}, {0, Cell}};
+    int Found = 0;
+    for (const TPoints* Shape : {&Triangle, &Square})
+        for (int C = -5; C <= 10; ++C)
+            for (int R = -4; R <= 7; ++R)
+                for (int DX = -18; DX <= 18; DX += 3)
+                    for (int DY = -18; DY <= 18; DY += 4) {
+                        TPoints P = *Shape;
+                        for (TVertex& V : P) {
+                            V.X = int16_t(V.X + OriginX + C * Cell + DX);
+                            V.Y = int16_t(V.Y + OriginY + R * Cell + DY);
+                        }
+                        const int Expected = ScanForCell(Form, P);
+                        ASSERT_EQ(Form.FindCellOfPolygon(P), Expected)
+                            << C << "," << R << " off " << DX << "," << DY;
+                        Found += Expected >= 0;
+                    }
+    EXPECT_GT(Found, 100);  // the table reaches cells, not only empty places
+}
+
+TEST(Placement, FittingFollowsTheLevelWhenItsCellsChange) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    T.AddBlock(2, 1);
+    T.AddStandardTypes();
+    const int32_t P = T.AddPiece(1, 0, 0, false);
+    ASSERT_TRUE(Form.CanPutOnLevel(P));
+    struct Case {
+        const char* What;
+        void (*Change)(TDDForm&);
+        bool Fits;
+    };
+    for (const Case& C :
+         {Case{"a cell goes", [](TDDForm& F) { F.Level.Cells.pop_back(); }, false},
+          Case{"it comes back", [](TDDForm& F) { F.Level.Cells.push_back(1); }, true},
+          Case{"the cells swap", [](TDDForm& F) { std::swap(F.Level.Cells[0], F.Level.Cells[1]); },
+               true},
+          Case{"a vertex moves", [](TDDForm& F) { F.Points[F.Fishes[1].Vertices[1]].X += 30; },
+               false}}) {
+        C.Change(Form);
+        Form.Level.Owners.assign(Form.Level.Cells.size(), -1);
+        Form.Level.Zones.assign(Form.Level.Cells.size(), 1);
+        EXPECT_EQ(Form.CanPutOnLevel(P), C.Fits) << C.What;
+    }
+}

@@ -210,10 +210,16 @@ TEST(SavedGamePaths, TypedNamesStayInTheSavesFolder) {
     struct Case {
         std::string Typed, File;
     };
-    for (const Case& C : {Case{"my game", "my game.sav"}, Case{"../../etc/passwd", "etcpasswd.sav"},
-                          Case{"..", ".sav"}, Case{"a\\b/c:d", "abcd.sav"},
-                          Case{std::string("ab\0/x", 5), "abx.sav"}}) {
+    for (const Case& C :
+         {Case{"my game", "my game.sav"}, Case{"../../etc/passwd", "etcpasswd.sav"}, Case{"..", ""},
+          Case{"a\\b/c:d", "abcd.sav"}, Case{std::string("ab\0/x", 5), "abx.sav"}, Case{"", ""},
+          Case{std::string("?\0*", 3), ""}}) {
         const fs::path P = Form.SavedGamePath(C.Typed);
+        // Nothing left of the name: no file, not the hidden ".sav".
+        if (C.File.empty()) {
+            EXPECT_EQ(P, "") << C.Typed;
+            continue;
+        }
         EXPECT_EQ(P.parent_path(), Saves) << C.Typed;
         EXPECT_EQ(P.filename().string(), C.File) << C.Typed;
     }
@@ -228,8 +234,9 @@ TEST(Autosave, WrittenOnClosingOnTheMapOrInALevel) {
         uint8_t State, ReturnState;
         bool Written;
     };
+    // State 3 is a window over a level, whatever its return state: the game menu's is 3.
     for (const Case& C : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0, true}, Case{3, 2, true},
-                          Case{3, 1, false}, Case{4, 2, false}}) {
+                          Case{3, 3, true}, Case{4, 2, false}}) {
         for (bool Folder : {true, false}) {
             TempFolder Dir;
             if (Folder) fs::create_directory(Dir.Path / "saves");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fixture.h"
+#include "play_fixture.h"
 
 namespace {
 
@@ -156,4 +159,80 @@ TEST(Scores, EveryRuleHasALightingFlag) {
     EXPECT_FALSE(Form.IsRuleLit(6));
     Form.UpdateBonusEffects();
     EXPECT_FALSE(Form.IsRuleLit(5));
+}
+
+// Taking a piece of a bonus pair off the board ends the bonus at once, whether it is still
+// in the hand where it lay, touching its partner, or dropped loose on the field.
+TEST(Scores, ABonusEndsWhenOneOfItsPiecesLeavesTheBoard) {
+    for (const bool Dropped : {false, true}) {
+        TPlayFixture F;
+        TDDForm& Form = F.Form;
+        TTestTiling& T = F.T;
+        TMouse& Mouse = F.Mouse;
+        T.AddPiece(0, 0, 0);
+        const int32_t B = T.AddPiece(0, 1, 0);
+        Form.Level.Rules = {Rule(0, 0, 1)};
+        Form.CheckBonusRules();
+        ASSERT_EQ(Form.Level.BonusPoints, RulePoints);
+
+        Mouse.Take(B);
+        ASSERT_EQ(Form.HeldFishka, B);
+        ASSERT_TRUE(Form.FishkasAdjacent(0, B));
+        if (Dropped) {
+            Mouse.HoldAt(GridX(6), GridY(4));
+            Mouse.Down(mbLeft);
+            ASSERT_EQ(Form.HeldFishka, -1);
+        }
+        EXPECT_TRUE(Form.Level.Bonuses.empty()) << Dropped;
+        EXPECT_EQ(Form.Level.Rules[0].Count, 0) << Dropped;
+        EXPECT_EQ(Form.Level.BonusPoints, 0) << Dropped;
+        EXPECT_EQ(Form.Level.FragPoints, 5) << Dropped;
+    }
+}
+
+// Each shown count reaches its target and stays there, never past it: also with a step
+// left over from an earlier count, or one that rounds to nothing.
+TEST(Scores, ShownPointsReachTheirTargetsWithoutOvershooting) {
+    struct TChannel {
+        int32_t Shown, Target;
+        double Step;
+    };
+    struct Case {
+        const char* What;
+        TChannel Frag, Bonus;
+    };
+    const Case Cases[] = {
+        {"both five short, steps below one", {0, 5, 0.5}, {0, 5, 0.5}},
+        {"both five short, steps left over", {95, 100, 10}, {95, 100, 10}},
+        {"both five over, steps left over", {105, 100, 10}, {195, 190, 10}},
+        {"up from nothing", {0, 100, 10}, {0, 300, 30}},
+        {"down to nothing", {200, 0, 20}, {300, 0, 30}},
+        {"one up, one down", {0, 77, 7.7}, {100, 0, 10}},
+        {"no step at all", {0, 30, 0}, {0, 0, 0}},
+    };
+    auto Between = [](int32_t V, int32_t A, int32_t B) {
+        return V >= std::min(A, B) && V <= std::max(A, B);
+    };
+    for (const Case& C : Cases) {
+        TDDForm Form;
+        Form.Game.State = 2;
+        Form.ShownFragPoints = C.Frag.Shown;
+        Form.Level.FragPoints = C.Frag.Target;
+        Form.FragPointsStep = C.Frag.Step;
+        Form.ShownBonusPoints = C.Bonus.Shown;
+        Form.Level.BonusPoints = C.Bonus.Target;
+        Form.BonusPointsStep = C.Bonus.Step;
+        int Ticks = 0;
+        for (; Ticks < 40; ++Ticks) {
+            if (Form.ShownFragPoints == C.Frag.Target && Form.ShownBonusPoints == C.Bonus.Target)
+                break;
+            Form.GameTick();
+            ASSERT_TRUE(Between(Form.ShownFragPoints, C.Frag.Shown, C.Frag.Target)) << C.What;
+            ASSERT_TRUE(Between(Form.ShownBonusPoints, C.Bonus.Shown, C.Bonus.Target)) << C.What;
+        }
+        EXPECT_LE(Ticks, 30) << C.What;
+        for (int More = 0; More < 5; ++More) Form.GameTick();
+        EXPECT_EQ(Form.ShownFragPoints, C.Frag.Target) << C.What;
+        EXPECT_EQ(Form.ShownBonusPoints, C.Bonus.Target) << C.What;
+    }
 }

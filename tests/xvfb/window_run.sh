@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built game in a real window under Xvfb, played as a player would: a first start to
 # the start menu, "New game", the level map, the window's close box; then a second start
-# closed on the start menu; a third start into a level ended by Ctrl+C (SIGINT), and fresh
-# first starts ended by SIGTERM. Every wait is bounded.
+# closed on the start menu; a level played through its menus until a piece is taken; a
+# start into a level ended by Ctrl+C (SIGINT), and fresh first starts ended by SIGTERM.
+# Every wait is bounded.
 # Usage: window_run.sh PROGRAM_DIR BUILD_DIR CLOSE_WINDOW_TOOL
 set -u
 
@@ -12,7 +13,7 @@ CloseTool=$3
 Skip=77
 Tolerance=24  # per channel: the working copies hold the pictures re-encoded
 
-for Tool in Xvfb xdotool import convert od; do
+for Tool in Xvfb xdotool import convert compare od; do
     command -v "$Tool" >/dev/null || { echo "skipped: $Tool is missing"; exit $Skip; }
 done
 
@@ -41,7 +42,9 @@ Fail() {
 }
 
 # A display of its own: Xvfb picks a free number and reports it when it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$Work/display" 2>"$Work/xvfb.log" &
+# It must not reset when a game leaves as its last client, or the next start can find it
+# resetting and no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$Work/display" 2>"$Work/xvfb.log" &
 XvfbPid=$!
 for _ in $(seq 100); do
     [ -s "$Work/display" ] && break
@@ -60,6 +63,7 @@ printf '[Options]\nFullScreenMode=0\n' >"$Folder/options.cfg"
 
 # SIGINT and SIGTERM at their defaults, as from a terminal, whatever this script inherited.
 StartGame() {
+    xdotool mousemove 0 0  # the pointer of the last run hovers nothing
     (cd "$Folder" && exec env --default-signal=INT,TERM SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         QUILLORA_HEADLESS=1 XDG_CONFIG_HOME="$Work/config" ./quillora) >"$Work/game.log" 2>&1 &
     GamePid=$!
@@ -190,6 +194,64 @@ StartGame
 WaitForScreen "start menu on the second start" 40 "${StartMenu[@]}"
 CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
+
+# A level through its menus: "Menu", "Back to the game", "Level map" and "No" must leave it
+# in play, so that a click on a loose piece takes it. A held piece turns the board grey and
+# follows the cursor, so the screen then differs widely from the one before the click.
+Click() { xdotool mousemove --window "$(GameWindow)" "$1" "$2" click 1; sleep 0.4; }
+Park() { xdotool mousemove --window "$(GameWindow)" 700 560; sleep 0.4; }
+# A screenshot may fail for a moment while the machine is busy: a few tries.
+SteadyScreenshot() {
+    for _ in $(seq 10); do
+        kill -0 "$GamePid" 2>/dev/null || Fail "the game ended in the level"
+        Screenshot && return 0
+        sleep 0.2
+    done
+    return 1
+}
+ScreenChange() {
+    compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
+}
+# Points of the field where the screen is not the level's background, well inside what
+# covers it there: the board and the loose pieces. Forty of them, spread over the list.
+CoveredPoints() {
+    local Background=$1
+    convert "$Work/before.png" -crop 588x592+4+4 +repage "$Background" \
+        -compose difference -composite -colorspace gray -threshold 15% \
+        -morphology Erode Disk:4 -transparent black sparse-color:- 2>/dev/null |
+        tr ' ' '\n' | awk -F, 'NF >= 2 { print $1 + 4, $2 + 4 }' >"$Work/covered"
+    awk -v N="$(wc -l <"$Work/covered")" 'N > 0 && (NR - 1) % int(N / 40 + 1) == 0' \
+        "$Work/covered"
+}
+StartGame
+WaitForScreen "start menu on the third start" 40 "${StartMenu[@]}"
+Click 399 272  # "New game"
+WaitForScreen "level map on the third start" 30 "${LevelMap[@]}"
+read -r _ L1 T1 R1 B1 < <(grep -m1 '^\[rect\]' "$LevelData/levels.dat")
+read -r _ Level1 < <(grep -m1 '^\[filename\]' "$LevelData/levels.dat")
+read -r _ Background1 < <(grep -m1 '^\[background\]' "$LevelData/$Level1")
+Click $(((L1 + R1) / 2)) $(((T1 + B1) / 2))  # the first card: the level and its help
+Click 665 537  # the help's "Close"
+for Spot in "697 16" "399 444" "697 146" "479 346"; do  # Menu, Back, Level map, No
+    Click $Spot
+done
+Park
+SteadyScreenshot || Fail "no screen after the menus"
+cp "$Work/shot.png" "$Work/before.png"
+Taken=
+while read -r X Y; do
+    Click "$X" "$Y"
+    Park
+    SteadyScreenshot || Fail "no screen after a click on the field"
+    if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 5000 ]; then
+        Taken=yes
+        break
+    fi
+done < <(CoveredPoints "$LevelData/$Background1")
+[ -n "$Taken" ] || Fail "no piece could be taken after the menus"
+CloseAndExpectExit
+[ -s "$Folder/saves/autosave.sav" ] || Fail "closing in a level wrote no autosave"
+rm "$Folder/saves/autosave.sav"
 
 # --- Signals, and fresh first starts ---------------------------------------------------
 MainWindowShown() { GameWindow >/dev/null; }

@@ -23,8 +23,9 @@ SurfacePtr Button(int w, int h, int state) {
     SurfacePtr s = NewPicture(w, h);
     auto cr = Draw(s);
     const double r = std::min(8.0, h / 2.5);
-    const unsigned top = state == 1 ? 0x3a7f8c : state == 2 ? 0x52a5b0 : 0x16404a;
-    const unsigned bottom = state == 1 ? 0x1a4550 : state == 2 ? 0x26636e : 0x2b6874;
+    // Dark enough that the light captions, plain or hovered, read at 4.5:1 or better.
+    const unsigned top = state == 1 ? 0x285d69 : state == 2 ? 0x2f6b77 : 0x123640;
+    const unsigned bottom = state == 1 ? 0x153844 : state == 2 ? 0x1d4a55 : 0x22545e;
     RoundedRect(cr.get(), 1, 1, w - 2, h - 2, r);
     Gradient(cr.get(), 0, h, top, bottom);
     cairo_fill_preserve(cr.get());
@@ -34,7 +35,7 @@ SurfacePtr Button(int w, int h, int state) {
     // A soft sheen on the upper half; pressed buttons lose it.
     if (state != 3) {
         RoundedRect(cr.get(), 4, 3, w - 8, h / 2.0 - 3, r - 2);
-        SetColor(cr.get(), 0xffffff, state == 2 ? 0.16 : 0.10);
+        SetColor(cr.get(), 0xffffff, state == 2 ? 0.08 : 0.06);
         cairo_fill(cr.get());
     }
     return s;

@@ -79,18 +79,26 @@ void MakeEffectArt(PictureSet& set) {
         }
         set.Add("FxCardCursor", std::move(s));
     }
-    // The flash along a rule line that has just been met.
+    // The flash along a rule line that has just been met. It is drawn over the rule's
+    // caption, so it lights the rim and only tints the inside: the caption stays legible.
     {
         SurfacePtr s = NewPicture(190, 19);
         auto cr = Draw(s);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 190, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.5, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 0.6, 1, 0.8, 0.35, 0.6);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.35, 0);
-        RoundedRect(cr.get(), 0, 0, 190, 19, 9.5);
-        cairo_set_source(cr.get(), p);
-        cairo_fill(cr.get());
-        cairo_pattern_destroy(p);
+        cairo_pattern_t* inside = cairo_pattern_create_linear(0, 0, 190, 0);
+        cairo_pattern_add_color_stop_rgba(inside, 0, 1, 0.8, 0.35, 0.2);
+        cairo_pattern_add_color_stop_rgba(inside, 1, 1, 0.8, 0.35, 0);
+        RoundedRect(cr.get(), 1, 1, 188, 17, 8.5);
+        cairo_set_source(cr.get(), inside);
+        cairo_fill_preserve(cr.get());
+        cairo_pattern_destroy(inside);
+        cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 190, 0);
+        cairo_pattern_add_color_stop_rgba(rim, 0, 1, 0.9, 0.5, 0.95);
+        cairo_pattern_add_color_stop_rgba(rim, 0.7, 1, 0.8, 0.35, 0.6);
+        cairo_pattern_add_color_stop_rgba(rim, 1, 1, 0.8, 0.35, 0.1);
+        cairo_set_source(cr.get(), rim);
+        cairo_set_line_width(cr.get(), 2);
+        cairo_stroke(cr.get());
+        cairo_pattern_destroy(rim);
         set.Add("FxRuleLight", std::move(s));
     }
     // The glow round the finish button.

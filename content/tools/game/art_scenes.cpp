@@ -138,8 +138,9 @@ SurfacePtr MakePanel(int w, int h, bool titled) {
     cairo_t* c = cr.get();
     RoundedRect(c, 3, 3, w - 6, h - 6, 14);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.30, 0.40, 0.96);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.07, 0.14, 0.20, 0.96);
+    // Opaque, so that nothing behind a window reads through its text.
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.30, 0.40);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.07, 0.14, 0.20);
     cairo_set_source(c, p);
     cairo_fill_preserve(c);
     cairo_pattern_destroy(p);
@@ -164,11 +165,12 @@ SurfacePtr MakePanel(int w, int h, bool titled) {
 }
 
 void MakePanelArt(PictureSet& set) {
-    // The start menu leaves its picture visible: only a translucent column behind the buttons.
+    // The start menu leaves its picture visible: only a translucent column behind the buttons,
+    // and clear room above it for the tagline.
     {
-        SurfacePtr s = NewPicture(240, 318);
+        SurfacePtr s = NewPicture(400, 364);
         auto cr = Draw(s);
-        RoundedRect(cr.get(), 2, 2, 236, 314, 16);
+        RoundedRect(cr.get(), 82, 48, 236, 314, 16);
         SetColor(cr.get(), Night, 0.55);
         cairo_fill_preserve(cr.get());
         SetColor(cr.get(), Gold, 0.5);
@@ -181,7 +183,7 @@ void MakePanelArt(PictureSet& set) {
         SurfacePtr s = NewPicture(800, 40);
         auto cr = Draw(s);
         RoundedRect(cr.get(), 6, 4, 788, 32, 10);
-        SetColor(cr.get(), Night, 0.72);
+        SetColor(cr.get(), Night, 0.94);
         cairo_fill_preserve(cr.get());
         SetColor(cr.get(), Gold, 0.6);
         cairo_set_line_width(cr.get(), 1.2);
@@ -191,7 +193,7 @@ void MakePanelArt(PictureSet& set) {
     set.Add("PanelMenu", MakePanel(300, 380, true));
     set.Add("PanelHelp", MakePanel(700, 540, true));
     set.Add("PanelOptions", MakePanel(600, 470, true));
-    set.Add("PanelLanguage", MakePanel(320, 180, false));
+    set.Add("PanelLanguage", MakePanel(320, 180, true));
     set.Add("PanelDialog", MakePanel(460, 170, false));
     set.Add("PanelComplete", MakePanel(480, 360, true));
     set.Add("PanelSaveLoad", MakePanel(520, 420, true));
@@ -231,7 +233,7 @@ void MakeSceneArt(PictureSet& set) {
         auto cr = Draw(s);
         cairo_t* c = cr.get();
         cairo_pattern_t* p = cairo_pattern_create_radial(400, 170, 40, 400, 300, 520);
-        cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.42, 0.52);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.18, 0.36, 0.46);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.04, 0.08, 0.13);
         cairo_set_source(c, p);
         cairo_paint(c);
@@ -256,14 +258,8 @@ void MakeSceneArt(PictureSet& set) {
             cairo_stroke(c);
             cairo_restore(c);
         }
+        // The name is the logo; every other word on screen comes from the language files.
         CentredTitle(c, title, "Quillora", 400, 150, 92);
-        cairo_set_font_size(c, 20);
-        cairo_text_extents_t ext;
-        const char* motto = "squares \xc2\xb7 triangles \xc2\xb7 patience";
-        cairo_text_extents(c, motto, &ext);
-        cairo_move_to(c, 400 - ext.width / 2 - ext.x_bearing, 218);
-        SetColor(c, Cream, 0.85);
-        cairo_show_text(c, motto);
         set.Add("StartWindow", std::move(s));
     }
     // The mouse cursor: its tip is the hot spot at the top-left pixel.

@@ -282,11 +282,17 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
         else
             InFrame(errors, key, it->second[0], it->second[1], 1, 1);
     }
+    const auto bar = art.Pictures.find("UnderRule");
     if (const auto r = ui.Positions.find("[posrules]"); r != ui.Positions.end())
-        for (const auto& caption : ui.RuleCaptions)
-            InFrame(errors, "rule caption '" + caption + "'", r->second[0] + 12, r->second[1],
-                    art.TextWidth("azbuka", caption),
+        for (const auto& caption : ui.RuleCaptions) {
+            const int w = art.TextWidth("azbuka", caption);
+            InFrame(errors, "rule caption '" + caption + "'", r->second[0] + 12, r->second[1], w,
                     art.Fonts.count("azbuka") ? art.Fonts.at("azbuka") : 0);
+            // The caption is read on its bar, which fades out towards its right end.
+            if (bar != art.Pictures.end() && 12 + w > bar->second.first - 8)
+                errors.push_back("rule caption '" + caption + "' is " + std::to_string(w) +
+                                 " pixels wide, more than its bar holds");
+        }
     return errors;
 }
 

@@ -70,16 +70,17 @@ FontBand RenderFontBand(const FontStyle& style) {
         if (FT_Load_Char(face.face, drawable ? cp : U' ', FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
             throw std::runtime_error("glyph missing in " + style.FontFile);
         const FT_GlyphSlot g = face.face->glyph;
+        // A cell is the glyph's own advance with the pen at its left edge, so that text
+        // drawn cell after cell keeps the font's spacing; a pad here would widen some gaps.
         const int advance = static_cast<int>(std::lround(g->advance.x / 64.0));
         const int left = g->bitmap_left, bw = static_cast<int>(g->bitmap.width);
-        const int shift = std::max(0, kPad - left);
-        cell.Width = std::max(advance, bw > 0 ? shift + left + bw + kPad : 0);
+        cell.Width = std::max(1, advance);
         if (cp == 0) cell.Width = std::max(3, advance / 2);  // unused code: a narrow gap
         cell.Cover.assign(static_cast<size_t>(cell.Width) * band.Height, 0.0f);
         if (drawable && cp != U' ')
             for (int y = 0; y < static_cast<int>(g->bitmap.rows); ++y)
                 for (int x = 0; x < bw; ++x) {
-                    const int cx = shift + left + x, cy = kPad + ascent - g->bitmap_top + y;
+                    const int cx = left + x, cy = kPad + ascent - g->bitmap_top + y;
                     if (cx < 0 || cx >= cell.Width || cy < 0 || cy >= band.Height) continue;
                     cell.Cover[cy * cell.Width + cx] =
                         g->bitmap.buffer[y * g->bitmap.pitch + x] / 255.0f;

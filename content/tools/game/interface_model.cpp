@@ -364,14 +364,15 @@ void AddLanguageRadios(UiModel& ui, const std::vector<std::string>& members) {
         c.Kind = 2;
         c.Images = {"RadioButton", "RadioButtonChecked", "", "", ""};
         c.Font = "azbuka";
-        const int top = 25 + 30 * static_cast<int>(n);
+        // As the game places them: a column under the window's title.
+        const int top = 62 + 30 * static_cast<int>(n);
         c.Rect = {40, top, 110, top + 20};
         c.TextX = 65;
         c.TextY = top;
         c.Window = window;
         c.RadioGroup = 100;
-        c.TextColor = 255 + 256 * 255;
-        c.MouseOnTextColor = 0xFFFFFF;
+        c.TextColor = 255 + 256 * 240 + 65536 * 200;
+        c.MouseOnTextColor = 255 + 256 * 255 + 65536 * 160;
         ui.Controls.push_back(c);
     }
 }

@@ -207,9 +207,11 @@ void DrawMainScreen(Screen& s, const PreviewInputs& in) {
     // The hint bubble of a hovered button, and the cursor.
     const int undo = ui.IndexOfControl("Undo");
     if (undo >= 0) {
+        // Where the game puts it: the next button lies below, so beside it on the left.
         const UiControl& c = ui.Controls[undo];
-        Picture(s, in, "HintWindow", c.Rect.Left, c.Rect.Bottom);
-        Text(s, in, "azbuka", c.Hint, c.Rect.Left + 5, c.Rect.Bottom, 0);
+        const int x = c.Rect.Left - 2 - PictureWidth(in.Pictures.Find("HintWindow"));
+        Picture(s, in, "HintWindow", x, c.Rect.Top);
+        Text(s, in, "azbuka", c.Hint, x + 5, c.Rect.Top, 0);
         Blend(s, in.Pictures.Find("arrow"), c.Rect.Left + 40, c.Rect.Top + 8);
     }
 }

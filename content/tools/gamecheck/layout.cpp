@@ -41,19 +41,6 @@ void PictureInside(TGameChecker& C, const TPlace& P, const std::string& Surf, in
     Inside(C, P, "picture " + Surf, X, Y, S.Width, S.Height);
 }
 
-// Drawn width of a text in a font, as the glyph bounds give it.
-int32_t TextWidth(const TSurfEngine& E, const std::string& Font, const std::string& Text) {
-    const auto It = std::find_if(E.Fonts.begin(), E.Fonts.end(),
-                                 [&](const TSurfFont& f) { return f.Name == Font; });
-    if (It == E.Fonts.end()) return 0;
-    int32_t W = 0;
-    for (const unsigned char c : Text) {
-        const size_t k = size_t(c) - 32;
-        if (c >= 32 && k + 1 < It->Bounds.size()) W += It->Bounds[k + 1] - It->Bounds[k];
-    }
-    return W;
-}
-
 TPlace PlaceOf(const TGameChecker& C, const std::string& Kind, const std::string& Name) {
     const auto It = C.InterfaceLines.find(Name);
     if (It == C.InterfaceLines.end()) return {"languages", 0, Kind + " " + Name};
@@ -69,7 +56,7 @@ void CheckControl(TGameChecker& C, const TGButton& B, int32_t Dx, int32_t Dy) {
         for (size_t Start = 0, End; (End = B.Text.find('~', Start)) != std::string::npos;
              Start = End + 1, ++Line) {
             const int32_t Y = B.TextY + Dy + Line * B.Rect.Right;
-            const int32_t W = TextWidth(E, B.Font, B.Text.substr(Start, End - Start));
+            const int32_t W = DrawnWidth(E, B.Font, B.Text.substr(Start, End - Start));
             Inside(C, P, "line " + std::to_string(Line + 1), B.TextX + Dx, Y, W, 1);
         }
         return;
@@ -78,7 +65,7 @@ void CheckControl(TGameChecker& C, const TGButton& B, int32_t Dx, int32_t Dy) {
     for (const std::string& Image : B.Images)
         if (!Image.empty()) PictureInside(C, P, Image, B.Rect.Left + Dx, B.Rect.Top + Dy);
     if (!B.Text.empty())
-        Inside(C, P, "caption", B.TextX + Dx, B.TextY + Dy, TextWidth(E, B.Font, B.Text), 1);
+        Inside(C, P, "caption", B.TextX + Dx, B.TextY + Dy, DrawnWidth(E, B.Font, B.Text), 1);
 }
 
 void CheckList(TGameChecker& C, const TList& L, int32_t Dx, int32_t Dy) {
@@ -107,6 +94,18 @@ void CheckReloadedFirst(TGameChecker& C) {
 }
 
 }  // namespace
+
+int32_t DrawnWidth(const TSurfEngine& E, const std::string& Font, const std::string& Text) {
+    const auto It = std::find_if(E.Fonts.begin(), E.Fonts.end(),
+                                 [&](const TSurfFont& f) { return f.Name == Font; });
+    if (It == E.Fonts.end()) return 0;
+    int32_t W = 0;
+    for (const unsigned char c : Text) {
+        const size_t k = size_t(c) - 32;
+        if (c >= 32 && k + 1 < It->Bounds.size()) W += It->Bounds[k + 1] - It->Bounds[k];
+    }
+    return W;
+}
 
 void CheckMembers(TGameChecker& C) {
     TDDForm& F = C.Form;

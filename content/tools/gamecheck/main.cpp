@@ -92,8 +92,11 @@ int main(int argc, char** argv) {
         const char* Name;
         void (*Run)(TGameChecker&);
     };
-    const TPass Passes[] = {
-        {"members", CheckMembers}, {"names", CheckNames}, {"layout", CheckLayout}};
+    const TPass Passes[] = {{"members", CheckMembers},
+                            {"names", CheckNames},
+                            {"layout", CheckLayout},
+                            {"contrast", CheckCaptionContrast},
+                            {"bubbles", CheckHintBubbles}};
     for (const TPass& P : Passes) {
         try {
             P.Run(C);

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The game state each window opens in; the start menu for the rest.
-const std::map<std::string, uint8_t> WindowStates = {
-    {"LevelMapWindow", 1},     {"LevelMapMenuWindow", 1},  {"ExitToMainMenuSureDialog", 1},
-    {"GameMenuWindow", 2},     {"ExitLevelSureDialog", 2}, {"LevelCompleteWindow", 2},
-    {"GameCompleteWindow", 2}, {"SaveGameWindow", 2}};
-
 TImageRows FrameRows(const TSurface& S) {
     TImageRows Rows;
     Rows.Width = S.Width;
@@ -33,26 +27,99 @@ TImageRows FrameRows(const TSurface& S) {
 
 }  // namespace
 
+uint8_t StateOfWindow(const std::string& Window) {
+    // The game state each window opens in; the start menu for the rest.
+    static const std::map<std::string, uint8_t> States = {
+        {"LevelMapWindow", 1},     {"LevelMapMenuWindow", 1},  {"ExitToMainMenuSureDialog", 1},
+        {"GameMenuWindow", 2},     {"ExitLevelSureDialog", 2}, {"LevelCompleteWindow", 2},
+        {"GameCompleteWindow", 2}, {"SaveGameWindow", 2}};
+    const auto It = States.find(Window);
+    return It == States.end() ? 0 : It->second;
+}
+
+namespace {
+
+void SaveFrame(TGameChecker& C, const std::string& Folder, const std::string& Name) {
+    TDDForm& F = C.Form;
+    const std::vector<uint8_t> Png = WritePNG(
+        FrameRows(F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))]));
+    std::ofstream Out(std::filesystem::path(Folder) / (Name + ".png"), std::ios::binary);
+    Out.write(reinterpret_cast<const char*>(Png.data()), std::streamsize(Png.size()));
+    if (!Out) C.Report.Fail(Folder, "cannot write the picture " + Name);
+}
+
+void DrawBackground(TDDForm& F, uint8_t State) {
+    F.Game.State = State;
+    F.DrawStateBackground();
+    F.SurfEngine.BltSurface("GameStateBackground", "MemorySurface", 0, 0, DDBLTFAST_WAIT);
+}
+
+// The side panel as a level shows it: every button, the rule lines in their looks (the
+// third one just met) and the hint bubble of "Undo" where the game puts it.
+void DrawPlayScreen(TDDForm& F) {
+    DrawBackground(F, 2);
+    const std::vector<TGButton> Saved = F.Interface.Buttons;
+    for (TGButton& B : F.Interface.Buttons)
+        if (B.Window == -1 && B.State == -1) B.State = 1;
+    F.Interface.CurrentWindow = -1;
+    F.Interface.WindowStack.clear();
+    F.DrawInterface("MemorySurface");
+    std::string Light;
+    for (const TEffectType& T : F.EffectTypes)
+        if (T.Name == "UnderRuleLighting" && !T.Effects.empty()) Light = T.Effects[0].SurfName;
+    for (int Rule = 0; Rule < 4; ++Rule) {
+        const TPoint At = F.RulePanelLine(Rule);
+        if (Rule != 2)
+            F.SurfEngine.DrawAlpha(Rule == 0 ? "UnderRule" : "UnderRuleEx", "MemorySurface", At.X,
+                                   At.Y, 255, nullptr, 0, 0);
+        F.SurfEngine.DrawText(F.Game.RuleCaptions[size_t(Rule * 2 + 1) % 6], "azbuka",
+                              "MemorySurface", At.X + 12, At.Y, 255, 0, 0);
+        if (Rule == 2)
+            F.SurfEngine.DrawAlpha(Light, "MemorySurface", At.X, At.Y, 255, nullptr, 0, 0);
+    }
+    const int32_t Undo = F.Interface.IndexOfButton("Undo");
+    if (Undo >= 0) {
+        F.MouseY = F.ControlScreenRect(Undo).Bottom;
+        const TPoint At = F.HintBubblePlace(Undo);
+        F.SurfEngine.DrawAlpha("HintWindow", "MemorySurface", At.X, At.Y, 255, nullptr, 0, 0);
+        F.SurfEngine.DrawText(F.Interface.Buttons[size_t(Undo)].Hint, "azbuka", "MemorySurface",
+                              At.X + 5, At.Y, 255, 0, 1);
+    }
+    F.Interface.Buttons = Saved;
+}
+
+}  // namespace
+
 void DrawWindowPreviews(TGameChecker& C, const std::string& Folder) {
     TDDForm& F = C.Form;
-    const int Frame = F.SurfEngine.IndexOfSurface("MemorySurface");
-    if (Frame < 0) throw Exception("no frame surface to draw on");
+    if (F.SurfEngine.IndexOfSurface("MemorySurface") < 0)
+        throw Exception("no frame surface to draw on");
     std::filesystem::create_directories(Folder);
     const uint8_t State = F.Game.State;
-    for (const TWindow& W : std::vector<TWindow>(F.Interface.Windows)) {
-        const auto It = WindowStates.find(W.Name);
-        F.Game.State = It == WindowStates.end() ? 0 : It->second;
-        F.DrawStateBackground();
-        F.SurfEngine.BltSurface("GameStateBackground", "MemorySurface", 0, 0, DDBLTFAST_WAIT);
-        F.Interface.CurrentWindow = -1;
-        F.Interface.WindowStack.clear();
-        F.ShowInterfaceWindow(W.Name, -1);
-        F.DrawInterface("MemorySurface");
-        const std::vector<uint8_t> Png = WritePNG(FrameRows(F.SurfEngine.Surfaces[size_t(Frame)]));
-        std::ofstream Out(std::filesystem::path(Folder) / (W.Name + ".png"), std::ios::binary);
-        Out.write(reinterpret_cast<const char*>(Png.data()), std::streamsize(Png.size()));
-        if (!Out) C.Report.Fail(Folder, "cannot write the picture of " + W.Name);
+    const std::string Current = F.LangCode + ".lng";
+    for (const std::string& Language : LanguageMembers(C)) {
+        F.LoadLanguage(Language);
+        const std::string Tag = Language.substr(0, Language.find('.')) + "-";
+        for (int32_t W = 0; W < int32_t(F.Interface.Windows.size()); ++W) {
+            const std::string Name = F.Interface.Windows[size_t(W)].Name;
+            std::vector<int32_t> Tabs;
+            for (const TGButton& B : F.Interface.Buttons)
+                if (B.Window == W && B.Kind == bkBookmark) Tabs.push_back(B.Tab);
+            if (Tabs.empty()) Tabs.push_back(-1);
+            for (size_t t = 0; t < Tabs.size(); ++t) {
+                DrawBackground(F, StateOfWindow(Name));
+                F.Interface.CurrentWindow = -1;
+                F.Interface.WindowStack.clear();
+                F.ShowInterfaceWindow(Name, -1);
+                F.Interface.CurrentTab = Tabs[t];
+                F.DrawInterface("MemorySurface");
+                SaveFrame(C, Folder, Tag + Name + (t > 0 ? "-" + std::to_string(t + 1) : ""));
+            }
+        }
+        DrawPlayScreen(F);
+        SaveFrame(C, Folder, Tag + "PlayScreen");
     }
+    F.LoadLanguage(Current);
     F.Interface.CurrentWindow = -1;
     F.Interface.WindowStack.clear();
     F.Game.State = State;

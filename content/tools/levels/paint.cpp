@@ -94,7 +94,8 @@ void PolyPath(cairo_t* cr, const Poly& p, double dx, double dy, double scale) {
 
 void DrawCell(cairo_t* cr, const Poly& p, const std::vector<int>& zones, CellLook look, double dx,
               double dy, double scale) {
-    double light = look == CellLook::Piece ? 1.0 : look == CellLook::Tile ? 0.85 : 1.15;
+    // Empty board cells stay dark, so a piece laid on them stands apart in every zone.
+    double light = look == CellLook::Piece ? 1.0 : look == CellLook::Tile ? 0.5 : 1.15;
     double ps = std::max(0.6, scale);
     cairo_save(cr);
     PolyPath(cr, p, dx, dy, scale);

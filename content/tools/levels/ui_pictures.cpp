@@ -241,8 +241,9 @@ Surface LevelMapPicture(const MapSpec& map) {
         RoundRect(cr, a.left - 4, a.top - 4, CardWidth + 8, CardHeight + 8, 12);
         Src(cr, {0.07, 0.08, 0.12}, 0.8);
         cairo_fill(cr);
-        Text(cr, std::to_string(levels[i] + 1) + "  " + map.levels[levels[i]].name,
-             (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream, false, true);
+        // Only the number: a name in the picture could not follow the player's language.
+        Text(cr, std::to_string(levels[i] + 1), (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream,
+             false, true);
     }
     return s;
 }

@@ -24,8 +24,12 @@ bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
     constexpr int kOutRate = 44100;
     std::vector<float> left(4096), right(4096), mono;
     size_t n;
+    double stereo = 0.0;
     while ((n = mod.read(kOutRate, left.size(), left.data(), right.data())) > 0) {
-        for (size_t i = 0; i < n; ++i) mono.push_back(0.5f * (left[i] + right[i]));
+        for (size_t i = 0; i < n; ++i) {
+            mono.push_back(0.5f * (left[i] + right[i]));
+            stereo += 0.5 * (double(left[i]) * left[i] + double(right[i]) * right[i]);
+        }
     }
     float peak = 0.0f;
     double sum = 0.0;
@@ -34,8 +38,10 @@ bool CheckOne(const std::string& path, const std::filesystem::path& outDir) {
         sum += double(v) * v;
     }
     double rms = mono.empty() ? 0.0 : std::sqrt(sum / mono.size());
+    const double loudness = mono.empty() ? -99.0 : 10 * std::log10(stereo / mono.size());
     std::cout << path << ": " << mod.get_duration_seconds() << " s, peak " << peak << ", rms "
-              << rms << ", channels " << mod.get_num_channels() << "\n";
+              << rms << ", loudness " << loudness << " dB RMS, channels " << mod.get_num_channels()
+              << "\n";
     std::vector<uint8_t> wav = sound_gen::MakeWav(mono, kOutRate);
     std::filesystem::path target =
         outDir / (std::filesystem::path(path).filename().string() + ".wav");

@@ -44,7 +44,8 @@ SoundSet BuildSoundSet() {
                                                                 {"finishlevel.it", FinishLevelTune},
                                                                 {"finishgame.it", FinishGameTune}};
     const std::pair<const char*, ItModule (*)()> levelTunes[] = {
-        {"level1.it", LevelTune1}, {"level2.it", LevelTune2}, {"level3.it", LevelTune3}};
+        {"level1.it", LevelTune1}, {"level2.it", LevelTune2}, {"level3.it", LevelTune3},
+        {"level4.it", LevelTune4}, {"level5.it", LevelTune5}, {"level6.it", LevelTune6}};
     for (const auto& [name, make] : gameTunes) {
         set.game.members.push_back({name, WriteIt(make())});
         set.game.musics.push_back(name);

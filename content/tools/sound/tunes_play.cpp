@@ -96,10 +96,12 @@ ItModule LevelTune2() {
     Arpeggio(song, kArp, low, second, Harp, 26, {0, 1, 2, 3, 2, 1}, 2);
     PadChords(song, kPad, low, second, Pad, 13);
     BassLine(song, kBass, bass, chords, Bass, {{0, 0, 42}});
-    return song.Build("level two", 6, 100, true,
-                      {VoiceSample(Voice::Piano), VoiceSample(Voice::Pluck),
-                       VoiceSample(Voice::Bass), VoiceSample(Voice::Pad)},
-                      kPans);
+    ItModule m = song.Build("level two", 6, 100, true,
+                            {VoiceSample(Voice::Piano), VoiceSample(Voice::Pluck),
+                             VoiceSample(Voice::Bass), VoiceSample(Voice::Pad)},
+                            kPans);
+    m.mixVolume = 102;  // as loud as the other level tunes, measured over a loop
+    return m;
 }
 
 ItModule LevelTune3() {
@@ -124,11 +126,13 @@ ItModule LevelTune3() {
     PadChords(song, kPad, low, middle, Pad, 15);
     Drum(song, kKick, 0, 24, Kick, "X.........x.....", 34, 26);
     Drum(song, kShaker, 8, 16, Shaker, "x.x.X.x.x.x.X.x.", 18, 11);
-    return song.Build(
-        "level three", 6, 104, true,
-        {VoiceSample(Voice::Reed), VoiceSample(Voice::Marimba), VoiceSample(Voice::Bass),
-         VoiceSample(Voice::Pad), VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
-        kPans);
+    ItModule m =
+        song.Build("level three", 6, 104, true,
+                   {VoiceSample(Voice::Reed), VoiceSample(Voice::Marimba), VoiceSample(Voice::Bass),
+                    VoiceSample(Voice::Pad), VoiceSample(Voice::Kick), VoiceSample(Voice::Shaker)},
+                   kPans);
+    m.mixVolume = 63;  // as loud as the other level tunes, measured over a loop
+    return m;
 }
 
 }  // namespace sound_gen

@@ -1,0 +1,280 @@
+// Laying pieces loose on the field: the scatter of a level start, and the free place that a
+// piece taken back from the board or out of the history goes to.
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "archive/errors.h"
+#include "shell/dd_form.h"
+
+namespace {
+
+// Random places tried before the free places of the whole area are worked out; on a field
+// that still has room, one of the first few tries lands.
+constexpr int RandomPlaceTries = 100;
+// A free place that the exact test refuses all the same (only a polygon that is not convex
+// and clockwise can do that) is struck off; after this many the search gives up.
+constexpr int RefusedPlaces = 64;
+// Scatters tried from the solution before the level is found to have no room.
+constexpr int ScatterRounds = 4;
+
+// One run of screen points of a row, X0 to X1 included.
+struct TRun {
+    int32_t Y, X0, X1;
+};
+
+int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
+int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
+
+// The screen points of rows Y0..Y1 that the inside test puts in the polygon moved by (DX, DY):
+// on each row they are one run, as the test is a meet of half-planes.
+// A polygon of fewer than three vertices holds no area; the exact test after the pick
+// still refuses what it touches.
+void AddRuns(const TPolygon4& P, int32_t DX, int32_t DY, int32_t Y0, int32_t Y1,
+             std::vector<TRun>& Runs) {
+    if (P.Count < 3) return;
+    const int32_t Top = std::max(P.Box.Top + DY, Y0);
+    const int32_t Bottom = std::min(P.Box.Bottom + DY, Y1);
+    for (int32_t Y = Top; Y <= Bottom; ++Y) {
+        int64_t Lo = -(int64_t(1) << 40), Hi = int64_t(1) << 40;
+        for (int k = 0; k < P.Count && Lo <= Hi; ++k) {
+            const TVertex A = P.V[size_t(k)], B = P.V[size_t((k + 1) % P.Count)];
+            // (Y - Ay)(Bx - Ax) - (X - Ax)(By - Ay) >= 0, with A and B moved by (DX, DY).
+            const int64_t Ax = A.X + DX, Ay = A.Y + DY;
+            const int64_t Kx = B.Y - A.Y;
+            const int64_t C = (Y - Ay) * (B.X - A.X) + Ax * Kx;
+            if (Kx == 0) {
+                if (C < 0) Hi = Lo - 1;
+            } else if (Kx > 0) {
+                Hi = std::min(Hi, FloorDiv(C, Kx));
+            } else {
+                Lo = std::max(Lo, CeilDiv(C, Kx));
+            }
+        }
+        if (Lo <= Hi)
+            Runs.push_back({Y, int32_t(std::max<int64_t>(Lo, -(1 << 20))),
+                            int32_t(std::min<int64_t>(Hi, 1 << 20))});
+    }
+}
+
+// Sorted by row (the rows are few, so they are counted out) and by start within a row, and
+// runs that touch or overlap joined.
+void JoinRuns(std::vector<TRun>& Runs, std::vector<TRun>& Scratch) {
+    if (Runs.empty()) return;
+    int32_t Y0 = Runs[0].Y, Y1 = Runs[0].Y;
+    for (const TRun& R : Runs) {
+        Y0 = std::min(Y0, R.Y);
+        Y1 = std::max(Y1, R.Y);
+    }
+    std::vector<uint32_t> Start(size_t(Y1 - Y0) + 2, 0);
+    for (const TRun& R : Runs) ++Start[size_t(R.Y - Y0) + 1];
+    for (size_t i = 1; i < Start.size(); ++i) Start[i] += Start[i - 1];
+    Scratch.resize(Runs.size());
+    for (const TRun& R : Runs) Scratch[Start[size_t(R.Y - Y0)]++] = R;
+    Runs.clear();
+    for (size_t b = 0; b < Scratch.size();) {
+        size_t e = b;
+        while (e < Scratch.size() && Scratch[e].Y == Scratch[b].Y) ++e;
+        std::sort(Scratch.begin() + long(b), Scratch.begin() + long(e),
+                  [](const TRun& A, const TRun& B) { return A.X0 < B.X0; });
+        for (size_t i = b; i < e; ++i) {
+            if (i > b && Scratch[i].X0 <= Runs.back().X1 + 1)
+                Runs.back().X1 = std::max(Runs.back().X1, Scratch[i].X1);
+            else
+                Runs.push_back(Scratch[i]);
+        }
+        b = e;
+    }
+}
+
+// The positions of a piece in an area at which it lies free. The screen points that the
+// board and the other pieces hold are the occupancy grid, kept as runs of rows; the piece's
+// own points are runs too. A vertex is such a point, so where the two meet nowhere, no vertex
+// of the one lies in the other: each pair of runs rules out one run of positions, and what
+// nothing rules out is free. The cost is bounded by the area and the runs, whatever the
+// crowd.
+class TFreePlaces {
+public:
+    TFreePlaces(int32_t Left, int32_t Top, int32_t Columns, int32_t Rows)
+        : Left(Left),
+          Top(Top),
+          Columns(Columns),
+          Rows(Rows),
+          Marks(size_t(Columns + 1) * size_t(Rows), 0),
+          Settled(size_t(Rows), 0) {}
+
+    // Positions X0..X1 of row Y, edges included.
+    void RuleOutRow(int32_t Y, int32_t X0, int32_t X1) {
+        Y -= Top;
+        X0 = std::max(X0 - Left, 0);
+        X1 = std::min(X1 - Left, Columns - 1);
+        if (Y < 0 || Y >= Rows || X0 > X1) return;
+        ++At(X0, Y);
+        --At(X1 + 1, Y);
+    }
+
+    void RuleOut(int32_t X0, int32_t Y0, int32_t X1, int32_t Y1) {
+        for (int32_t Y = std::max(Y0, Top); Y <= std::min(Y1, Top + Rows - 1); ++Y)
+            RuleOutRow(Y, X0, X1);
+    }
+
+    // Positions P with a point of the piece's run R (relative to P) on a point of the run T.
+    void RuleOutMeeting(const TRun& R, const TRun& T) {
+        RuleOutRow(T.Y - R.Y, T.X0 - R.X1, T.X1 - R.X0);
+    }
+
+    // The free position nearest to Wanted; false when there is none. Rows are looked at from
+    // Wanted's outward, and a row's marks become how
+    // many rules hold each of its positions only when it is first looked at.
+    bool Nearest(TPoint Wanted, TPoint& Place) {
+        const int32_t Middle = std::clamp(Wanted.Y - Top, 0, Rows - 1);
+        int64_t Best = std::numeric_limits<int64_t>::max();
+        for (int32_t Step = 0; Step < 2 * Rows; ++Step) {
+            const int32_t Y = Middle + (Step % 2 ? (Step + 1) / 2 : -(Step / 2));
+            if (Y < 0 || Y >= Rows) continue;
+            const int64_t DY = Y + Top - Wanted.Y;
+            if (DY * DY >= Best) break;  // the rows after lie no nearer
+            Settle(Y);
+            for (int32_t X = 0; X < Columns; ++X) {
+                const int64_t DX = X + Left - Wanted.X;
+                if (Marks[Index(X, Y)] == 0 && DX * DX + DY * DY < Best) {
+                    Best = DX * DX + DY * DY;
+                    Place = {X + Left, Y + Top};
+                }
+            }
+        }
+        return Best != std::numeric_limits<int64_t>::max();
+    }
+
+    void StrikeOff(TPoint Place) { At(Place.X - Left, Place.Y - Top) = 1; }
+
+private:
+    void Settle(int32_t Y) {
+        if (Settled[size_t(Y)]) return;
+        for (int32_t X = 1; X < Columns; ++X) At(X, Y) = int16_t(At(X, Y) + At(X - 1, Y));
+        Settled[size_t(Y)] = 1;
+    }
+
+    size_t Index(int32_t X, int32_t Y) const { return size_t(Y) * size_t(Columns + 1) + size_t(X); }
+    int16_t& At(int32_t X, int32_t Y) { return Marks[Index(X, Y)]; }
+
+    int32_t Left, Top, Columns, Rows;
+    // At most a few hundred rules meet at one position, and as many start there.
+    std::vector<int16_t> Marks;
+    std::vector<uint8_t> Settled;
+};
+
+}  // namespace
+
+bool TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted) {
+    TFishka& F = Fishkas.at(size_t(Fishka));
+    int32_t W = 0, H = 0;
+    PieceImageSize(F.Type, W, H);
+    const int32_t SpanX = Area.Right - Area.Left - W;
+    const int32_t SpanY = Area.Bottom - Area.Top - H;
+    for (int Try = 0; Try < RandomPlaceTries; ++Try) {
+        Fishkas[size_t(Fishka)].X = Rnd.Random(SpanX > 0 ? SpanX : 1) + Area.Left;
+        Fishkas[size_t(Fishka)].Y = Rnd.Random(SpanY > 0 ? SpanY : 1) + Area.Top;
+        if (LooseFishkaFits(Fishka)) return true;
+    }
+    // The area is crowded: take the free place nearest to the one wanted, in the area or
+    // else anywhere on the screen; with none at all the piece stays at the wanted place.
+    if (NearestFreeSpot(Fishka, Area, W, H, Wanted) ||
+        NearestFreeSpot(Fishka, TRect{0, 0, 800, 600}, W, H, Wanted))
+        return true;
+    Fishkas[size_t(Fishka)].X = Wanted.X;
+    Fishkas[size_t(Fishka)].Y = Wanted.Y;
+    return false;
+}
+
+bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H,
+                              TPoint Wanted) {
+    const int32_t SpanX = Area.Right - Area.Left - W;
+    const int32_t SpanY = Area.Bottom - Area.Top - H;
+    TFreePlaces Free(Area.Left, Area.Top, SpanX > 0 ? SpanX : 1, SpanY > 0 ? SpanY : 1);
+    const TPlacedFishka Piece = PlaceFishka(FishkaTypeOf(Fishkas.at(size_t(Fishka)).Type), 0, 0);
+
+    // The field's edges and the status rectangle hold for every vertex.
+    constexpr int32_t Far = 1 << 20;
+    TBox Vertices;
+    for (int p = 0; p < Piece.Count; ++p)
+        for (int k = 0; k < Piece.Polygons[size_t(p)].Count; ++k) {
+            const TVertex V = Piece.Polygons[size_t(p)].V[size_t(k)];
+            Vertices.Widen(V);
+            const TRect& S = Level.StatusRect;
+            Free.RuleOut(S.Left - V.X, S.Top - V.Y, S.Right - V.X, S.Bottom - V.Y);
+        }
+    if (Vertices.Left <= Vertices.Right) {
+        Free.RuleOut(-Far, -Far, 3 - Vertices.Left, Far);
+        Free.RuleOut(-Far, -Far, Far, 3 - Vertices.Top);
+        Free.RuleOut(-Far, 596 - Vertices.Bottom, Far, Far);
+    }
+
+    // Only rows the piece can reach matter.
+    std::vector<TRun> Own, Held;
+    for (int p = 0; p < Piece.Count; ++p) AddRuns(Piece.Polygons[size_t(p)], 0, 0, -Far, Far, Own);
+    int32_t Y0 = Far, Y1 = -Far;
+    for (const TRun& R : Own) {
+        Y0 = std::min(Y0, Area.Top + R.Y);
+        Y1 = std::max(Y1, Area.Top + (SpanY > 0 ? SpanY : 1) - 1 + R.Y);
+    }
+    const TCellLookup& Cells = LevelCells();
+    for (size_t c = 0; c < Cells.Size(); ++c) AddRuns(Cells.Cell(c), 0, 0, Y0, Y1, Held);
+    for (size_t g = 0; g < Fishkas.size(); ++g) {
+        if (int32_t(g) == Fishka) continue;
+        const TPlacedFishka Other =
+            PlaceFishka(FishkaTypeOf(Fishkas[g].Type), Fishkas[g].X, Fishkas[g].Y);
+        if (Other.Box.Bottom < Y0 || Other.Box.Top > Y1) continue;
+        for (int q = 0; q < Other.Count; ++q)
+            AddRuns(Other.Polygons[size_t(q)], 0, 0, Y0, Y1, Held);
+    }
+    std::vector<TRun> Scratch;
+    JoinRuns(Own, Scratch);
+    JoinRuns(Held, Scratch);
+    for (const TRun& R : Own) {
+        // The held rows that this row of the piece meets at some position of the area.
+        const int32_t First = Area.Top + R.Y, Last = Area.Top + (SpanY > 0 ? SpanY : 1) - 1 + R.Y;
+        auto T = std::lower_bound(Held.begin(), Held.end(), First,
+                                  [](const TRun& H, int32_t Y) { return H.Y < Y; });
+        for (; T != Held.end() && T->Y <= Last; ++T) Free.RuleOutMeeting(R, *T);
+    }
+
+    TPoint Place;
+    for (int Refused = 0; Refused < RefusedPlaces && Free.Nearest(Wanted, Place); ++Refused) {
+        Fishkas[size_t(Fishka)].X = Place.X;
+        Fishkas[size_t(Fishka)].Y = Place.Y;
+        if (LooseFishkaFits(Fishka)) return true;
+        Free.StrikeOff(Place);
+    }
+    return false;
+}
+
+void TDDForm::ScatterFishkas() {
+    // Pieces laid at random can leave only gaps too small for the last ones: then the
+    // scatter starts again from the solution, with the draws that follow.
+    const TFishkaArray Solution = Fishkas;
+    const TIntegers Owners = Level.Owners;
+    for (int Round = 1;; ++Round) {
+        size_t f = 0;
+        for (; f < Fishkas.size(); ++f) {
+            const int32_t Fishka = int32_t(f);
+            LiftFishka(Fishka);
+            Fishkas[f].State = -1;
+            const uint8_t Turns = uint8_t(Rnd.Random(5));
+            Fishkas[f].Type = RandomRotation(Fishkas[f].Type, Turns);
+            // Nothing in particular is wanted: a crowded field takes the place nearest the
+            // middle of the area.
+            if (!PlaceAtRandomFreeSpot(Fishka, ScatterRect,
+                                       {(ScatterRect.Left + ScatterRect.Right) / 2,
+                                        (ScatterRect.Top + ScatterRect.Bottom) / 2}))
+                break;
+        }
+        if (f == Fishkas.size()) return;
+        if (Round == ScatterRounds)
+            throw Exception("No room on the field for piece " + std::to_string(f + 1) + " of " +
+                            std::to_string(Fishkas.size()) + " of the level " + Level.Name);
+        Fishkas = Solution;
+        Level.Owners = Owners;
+    }
+}
