@@ -120,6 +120,20 @@ void BM_StartLevel(benchmark::State& State) {
 }
 BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
 
+// The rank thresholds alone, with the search for the best board, on the largest level.
+void BM_RankThresholds(benchmark::State& State) {
+    ShippedLevel Shipped;
+    Shipped.Form.Rnd = TRandom(1);
+    Shipped.Form.LoadLevelFile(Shipped.Form.Game.Cards[size_t(Shipped.Level)].FileName);
+    Shipped.Form.Fishkas.clear();
+    Shipped.Form.GenerateSolution();
+    for (auto _ : State) {
+        Shipped.Form.MeasureRankThresholds();
+        benchmark::DoNotOptimize(Shipped.Form.Level.Rangs.data());
+    }
+}
+BENCHMARK(BM_RankThresholds)->Unit(benchmark::kMillisecond);
+
 // The end of that level: every piece of its solution down but the single cells, which lie
 // loose; the test behind the fill-up button tries the whole fill and puts it back.
 void BM_CanFillUp(benchmark::State& State) {

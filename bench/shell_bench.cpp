@@ -144,22 +144,42 @@ struct PlayScene {
     }
 };
 
-// The whole frame, or only its present (the frame handed to the screen through SDL), to
-// tell the composition's share from the platform's.
-void RunPlayFrame(benchmark::State& State, int Bits) {
+// The first piece taken in the hand, as a player picks it up.
+bool TakeFirstPiece(TDDForm& F) {
+    TPoint Center;
+    F.GetFishkaCenter(0, Center);
+    const TPoint At{F.Fishkas[0].X + Center.X, F.Fishkas[0].Y + Center.Y};
+    F.FormMouseMove(&F, {}, At.X, At.Y);
+    F.FormMouseDown(&F, mbLeft, {}, At.X, At.Y);
+    return F.HeldFishka >= 0;
+}
+
+// One step of the held piece across the board, with a game tick so the effects run.
+constexpr int MoveSteps = 32;
+void MoveHeldPiece(TDDForm& F, int Step) {
+    F.GameTick();
+    F.FormMouseMove(&F, {}, F.BoardOriginX + 40 + 12 * Step, F.BoardOriginY + 120 + 5 * Step);
+}
+
+// The whole frame, composed and presented. Moving, the held piece crosses the board a step a
+// frame while the effects run; still, nothing changes from one frame to the next.
+void RunPlayFrame(benchmark::State& State, int Bits, bool Moving) {
     if (!ShippedArchivesBuilt()) {
         State.SkipWithError("the shipped archives are not built");
         return;
     }
     try {
         PlayScene Scene(Bits);
-        if (!Scene.Ready) {
-            State.SkipWithError("the level did not start");
+        TDDForm& F = Scene.Form;
+        if (!Scene.Ready || !TakeFirstPiece(F)) {
+            State.SkipWithError("no piece could be taken");
             return;
         }
-        TDDForm& F = Scene.Form;
         F.RenderFrame();
+        int Step = 0;
         for (auto _ : State) {
+            if (Moving) MoveHeldPiece(F, Step);
+            Step = (Step + 1) % MoveSteps;
             F.RenderFrame();
             benchmark::ClobberMemory();
         }
@@ -174,8 +194,8 @@ void RunPlayFrame(benchmark::State& State, int Bits) {
 }
 
 // The present alone: frames of the play scene composed beforehand, handed to the screen in
-// turn. Moving, the held piece crosses the board a step a frame while the effects run, as
-// the player sees it; still, one frame again and again, which sends nothing.
+// turn. Moving, as the moving play frame; still, one frame again and again, which sends
+// nothing.
 void RunPresent(benchmark::State& State, int Bits, bool Moving) {
     if (!ShippedArchivesBuilt()) {
         State.SkipWithError("the shipped archives are not built");
@@ -184,24 +204,15 @@ void RunPresent(benchmark::State& State, int Bits, bool Moving) {
     try {
         PlayScene Scene(Bits);
         TDDForm& F = Scene.Form;
-        if (Scene.Ready) {
-            TPoint Center;
-            F.GetFishkaCenter(0, Center);
-            const TPoint At{F.Fishkas[0].X + Center.X, F.Fishkas[0].Y + Center.Y};
-            F.FormMouseMove(&F, {}, At.X, At.Y);
-            F.FormMouseDown(&F, mbLeft, {}, At.X, At.Y);
-        }
-        if (!Scene.Ready || F.HeldFishka < 0) {
+        if (!Scene.Ready || !TakeFirstPiece(F)) {
             State.SkipWithError("no piece could be taken");
             return;
         }
         const LPDIRECTDRAWSURFACE7& Composed =
             F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
-        constexpr int FrameCount = 32;
         std::vector<LPDIRECTDRAWSURFACE7> Frames;
-        for (int i = 0; i < (Moving ? FrameCount : 1); ++i) {
-            F.GameTick();
-            F.FormMouseMove(&F, {}, F.BoardOriginX + 40 + 12 * i, F.BoardOriginY + 120 + 5 * i);
+        for (int i = 0; i < (Moving ? MoveSteps : 1); ++i) {
+            MoveHeldPiece(F, i);
             F.RenderFrame();
             Frames.push_back(IDirectDrawSurface7::CreateOffscreen(800, 600, Bits));
             Frames.back()->BltFast(0, 0, Composed, nullptr, DDBLTFAST_WAIT);
@@ -242,10 +253,14 @@ void RunFrameCopy(benchmark::State& State, int Bits) {
 
 }  // namespace
 
-static void BM_RenderFramePlay32(benchmark::State& State) { RunPlayFrame(State, 32); }
+static void BM_RenderFramePlay32(benchmark::State& State) { RunPlayFrame(State, 32, true); }
 BENCHMARK(BM_RenderFramePlay32)->Unit(benchmark::kMicrosecond);
-static void BM_RenderFramePlay16(benchmark::State& State) { RunPlayFrame(State, 16); }
+static void BM_RenderFramePlay16(benchmark::State& State) { RunPlayFrame(State, 16, true); }
 BENCHMARK(BM_RenderFramePlay16)->Unit(benchmark::kMicrosecond);
+static void BM_RenderFrameStill32(benchmark::State& State) { RunPlayFrame(State, 32, false); }
+BENCHMARK(BM_RenderFrameStill32)->Unit(benchmark::kMicrosecond);
+static void BM_RenderFrameStill16(benchmark::State& State) { RunPlayFrame(State, 16, false); }
+BENCHMARK(BM_RenderFrameStill16)->Unit(benchmark::kMicrosecond);
 static void BM_PresentFrame32(benchmark::State& State) { RunPresent(State, 32, true); }
 BENCHMARK(BM_PresentFrame32)->Unit(benchmark::kMicrosecond);
 static void BM_PresentFrame16(benchmark::State& State) { RunPresent(State, 16, true); }

@@ -99,5 +99,13 @@ struct TLevel {
     }
 };
 
+// A covering of the board by the level's pieces, as the rank search found it.
+struct TCoveringFound {
+    int32_t Points = -1;     // the best points found; -1 when no covering was found
+    TFishkaArray Pieces;     // the level's pieces, in their order, turned and placed for it
+    bool Exhausted = false;  // every covering was looked at or ruled out by the bound
+    int64_t Nodes = 0;       // placements tried
+};
+
 // The points every drawn rule is worth.
 constexpr int32_t RulePoints = 100;

@@ -243,6 +243,8 @@ public:
     bool IsLevelFilled();
     void ScatterFishkas();
     void MeasureRankThresholds();
+    // The best covering a search from the solution finds in at most NodeBudget placements.
+    TCoveringFound SearchBestCovering(int64_t NodeBudget) const;
     // Moves a loose piece to a random free place in Area, else to the free place nearest
     // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
     bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -17,6 +19,20 @@ bool IsTilingCell(const Poly& p) {
     const Poly& proto = ShapePrototypes()[p.shape - 1];
     int dx = p.v[0].x - proto.v[0].x, dy = p.v[0].y - proto.v[0].y;
     return dx % TilePeriod == 0 && dy % TilePeriod == 0;
+}
+
+// How many other board cells share an edge with board cell i.
+int BoardNeighbours(const Board& b, size_t i) {
+    const Poly& a = FieldCells()[b.cells[i]];
+    int n = 0;
+    for (size_t j = 0; j < b.cells.size(); ++j) {
+        const Poly& c = FieldCells()[b.cells[j]];
+        int common = 0;
+        for (int k = 0; k < a.n; ++k)
+            for (int m = 0; m < c.n; ++m) common += a.v[k] == c.v[m];
+        n += j != i && common >= 2;
+    }
+    return n;
 }
 
 }  // namespace
@@ -177,4 +193,53 @@ TEST(LevelsData, TablesHoldTheFieldAndThePieces) {
     EXPECT_EQ(s16(t.fishkaTypes, last + 4), cells.back().Anchor().x);
     EXPECT_EQ(s16(t.fishkaTypes, last + 8), cells.back().Anchor().y);
     EXPECT_EQ(s16(t.fishkaTypes, last + 14), cells.back().v[0].x);
+}
+
+TEST(LevelsBoards, TrimmedOfLoneCellsAndOrderedFromTheOutlineIn) {
+    for (const char* order : {"inward", "lattice"}) {
+        LevelSpec spec;
+        spec.name = order;
+        spec.at = {298, 300};
+        spec.regions = {{true, "diamond", 0, 0, 90, 70}, {false, "rect", -10, -80, 10, 0}};
+        spec.zones = {"plain", "1"};
+        spec.cells = 30;
+        spec.order = order;
+        Board b = MakeBoard(spec);
+        ASSERT_GE(b.cells.size(), 30u) << order;
+        // A diamond's tips and a notch's rim leave cells hanging by one edge: none stays.
+        for (size_t i = 0; i < b.cells.size(); ++i) EXPECT_GE(BoardNeighbours(b, i), 2) << order;
+        double cx = 0, cy = 0;
+        for (int c : b.cells) {
+            cx += FieldCells()[c].Centroid().x / double(b.cells.size());
+            cy += FieldCells()[c].Centroid().y / double(b.cells.size());
+        }
+        auto r = [&](size_t i) {
+            Pt m = FieldCells()[b.cells[i]].Centroid();
+            return std::hypot(m.x - cx, m.y - cy);
+        };
+        if (std::string(order) == "inward") {
+            for (size_t i = 1; i < b.cells.size(); ++i) EXPECT_GE(r(i - 1) + 4, r(i)) << i;
+        } else {
+            EXPECT_TRUE(std::is_sorted(b.cells.begin(), b.cells.end()));
+        }
+    }
+}
+
+TEST(LevelsData, BoardsStandInTheMiddleOfTheField) {
+    MapSpec map = ReadLevelSpecs(QUILLORA_LEVELS_TXT);
+    for (const LevelSpec& spec : map.levels) {
+        Board board = MakeBoard(spec);
+        int left = FieldRight, right = FieldLeft, top = FieldBottom, bottom = FieldTop;
+        for (int c : board.cells)
+            for (int k = 0; k < FieldCells()[c].n; ++k) {
+                const Pt& v = FieldCells()[c].v[k];
+                left = std::min(left, v.x);
+                right = std::max(right, v.x);
+                top = std::min(top, v.y);
+                bottom = std::max(bottom, v.y);
+            }
+        // Within one cell's width of even: the loose pieces get room on both sides.
+        EXPECT_LE(std::abs((left - FieldLeft) - (FieldRight - right)), 60) << spec.name;
+        EXPECT_LE(std::abs((top - FieldTop) - (FieldBottom - bottom)), 60) << spec.name;
+    }
 }

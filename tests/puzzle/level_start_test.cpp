@@ -157,44 +157,119 @@ TEST(Solution, TwoWeightedPiecesGiveNoRule) {
     EXPECT_TRUE(Form.Level.Rules.empty());
 }
 
-TEST(RankThresholds, RiseAndTheFullyRuledBoardReachesRankFour) {
-    struct Case {
-        const char* What;
-        int Adjacent, Other;
-        std::array<int32_t, 4> Rangs;
-    };
-    // Eight zone-1 squares worth 5 each: the full board is 40.
-    for (const Case& C :
-         {Case{"no rules", 0, 0, {0, 13, 26, 40}}, Case{"adjacent only", 1, 0, {0, 20, 40, 140}},
-          Case{"other only", 0, 1, {0, 20, 40, 140}}, Case{"both", 1, 1, {0, 20, 40, 240}}}) {
-        TDDForm Form;
-        TTestTiling T(Form);
+// Four horizontal dominoes on a 4 x 2 board of zone-1 squares worth 5 each: the full
+// board is 40. Turned, the same dominoes make boards where they touch more often.
+struct TDominoBoard {
+    TDDForm Form;
+    TTestTiling T{Form};
+    int32_t A, B, D, E;
+    TDominoBoard() {
         T.AddBlock(4, 2);
         T.AddStandardTypes();
-        const int32_t A = T.AddPiece(1, 0, 0), B = T.AddPiece(1, 2, 0);
-        const int32_t D = T.AddPiece(1, 0, 1), E = T.AddPiece(1, 2, 1);
-        Form.Level.AdjacentRuleCount = uint8_t(C.Adjacent);
-        Form.Level.RuleCount = uint8_t(C.Adjacent + C.Other);
-        if (C.Adjacent) {  // A and B touch; the solution earns it four times
-            Form.Level.Rules.push_back({1, 1, RulePoints, 1, "", 0});
-            Form.RulePairs.push_back({A, B});
+        A = T.AddPiece(1, 0, 0);
+        B = T.AddPiece(1, 2, 0);
+        D = T.AddPiece(1, 0, 1);
+        E = T.AddPiece(1, 2, 1);
+    }
+    // Lays the pieces anew as (type, column, row), in piece order, and counts the points.
+    uint8_t RankOf(const std::vector<std::array<int, 3>>& Places) {
+        Form.Level.Owners.assign(Form.Level.Owners.size(), -1);
+        for (size_t f = 0; f < Places.size(); ++f) {
+            Form.Fishkas[f] = TFishka{OriginX + Places[f][1] * Cell, OriginY + Places[f][2] * Cell,
+                                      Places[f][0], -1, 0};
+            EXPECT_TRUE(Form.PutOnLevelHere(int32_t(f)));
         }
-        if (C.Other) {  // the pair did not touch; its types are not on this board
-            T.AddType("x", "x", {TTestTiling::Square(0, 0)});
-            Form.Level.Rules.push_back({3, 3, RulePoints, 1, "", 0});
-            Form.RulePairs.push_back({D, E});
-        }
+        Form.Level.Bonuses.clear();
+        Form.Level.Rang = 1;
+        Form.CheckBonusRules();
+        return Form.Level.Rang;
+    }
+};
+
+TEST(RankThresholds, RankFourIsTheBestBoardThePiecesMake) {
+    struct Case {
+        const char* What;
+        std::vector<TBonusRule> Rules;
+        std::array<int32_t, 4> Rangs;
+        uint8_t SolutionRank;  // of the solution itself
+    };
+    const TBonusRule Touch{1, 1, RulePoints, 1, "", 0};
+    // Type 0 is a single square: no piece of this board has it.
+    const TBonusRule Absent{0, 0, RulePoints, 1, "", 0};
+    const TBonusRule OwnCells{1, 1, RulePoints, 2, "", 0};
+    for (const Case& C : {
+             Case{"no rules", {}, {0, 13, 26, 40}, 4},
+             // The solution earns it 4 times; standing, turned, flat, flat, standing 5 times.
+             Case{"a rule the solution earns", {Touch}, {0, 40, 440, 540}, 3},
+             Case{"a rule no board can meet", {Absent}, {0, 13, 26, 40}, 4},
+             Case{"both", {Touch, Absent}, {0, 40, 440, 540}, 3},
+             // Each bonus pays the pair's 4 cells, 20 points.
+             Case{"a rule paying the pair's cells", {OwnCells}, {0, 40, 120, 140}, 3},
+         }) {
+        TDominoBoard Board;
+        TDDForm& Form = Board.Form;
+        Form.Level.Rules = C.Rules;
+        Form.Level.RuleCount = uint8_t(C.Rules.size());
         Form.MeasureRankThresholds();
         EXPECT_EQ(Form.Level.Rangs, C.Rangs) << C.What;
         EXPECT_TRUE(Form.Level.Bonuses.empty());
         for (size_t i = 1; i < 4; ++i) EXPECT_LT(Form.Level.Rangs[i - 1], Form.Level.Rangs[i]);
-        // Every rule earned on the full board gives rank 4.
-        Form.Level.Rang = 1;
-        for (size_t r = 0; r < Form.Level.Rules.size(); ++r)
-            Form.Level.Bonuses.push_back({int32_t(r), A, B, 0, 0});
-        Form.CountScores();
-        EXPECT_EQ(Form.Level.Rang, 4) << C.What;
+        EXPECT_EQ(Board.RankOf({{1, 0, 0}, {1, 2, 0}, {1, 0, 1}, {1, 2, 1}}), C.SolutionRank)
+            << C.What;
+        EXPECT_EQ(Board.RankOf({{2, 0, 0}, {1, 1, 0}, {1, 1, 1}, {2, 3, 0}}), 4) << C.What;
     }
+}
+
+// Three squares in a row, each only on its own zone: the outer two never touch, so a rule
+// naming them earns nothing on any board and rank 4 is the full board.
+TEST(RankThresholds, PiecesThatCanNeverTouchCountForNothing) {
+    TDDForm Form;
+    TTestTiling T(Form);
+    for (int Zone = 1; Zone <= 3; ++Zone) T.AddCell(Zone - 1, 0, 1, Zone);
+    for (int Zone = 1; Zone <= 3; ++Zone) {
+        const std::string Name = "sq" + std::to_string(Zone);
+        T.AddType(Name, Name, {TTestTiling::Square(0, 0)}, {Zone});
+        T.AddPiece(Zone - 1, Zone - 1, 0);
+    }
+    Form.Level.Rules = {{0, 2, RulePoints, 6, "", 0}};
+    Form.Level.RuleCount = 1;
+    Form.MeasureRankThresholds();
+    EXPECT_EQ(Form.Level.Rangs, (std::array<int32_t, 4>{0, 7, 15, 23}));
+}
+
+TEST(CoveringSearch, FindsABoardTheGameTakesAndCountsItAsTheGameDoes) {
+    // Rules of every way of paying, the sixth kind multiplying the whole board.
+    for (uint8_t Kind = 1; Kind <= RuleKinds; ++Kind) {
+        TDominoBoard Board;
+        TDDForm& Form = Board.Form;
+        Form.Level.Rules = {{1, 1, RulePoints, Kind, "", 0}};
+        const TCoveringFound Found = Form.SearchBestCovering(100000);
+        ASSERT_EQ(Found.Pieces.size(), 4u);
+        EXPECT_TRUE(Found.Exhausted);
+        Form.Fishkas = Found.Pieces;
+        Form.Level.Owners.assign(8, -1);
+        for (int32_t f = 0; f < 4; ++f) EXPECT_TRUE(Form.PutOnLevelHere(f)) << int(Kind);
+        Form.CheckBonusRules();
+        // Zones 2 and 3 have no cells: their rules pay nothing and the solution stays best.
+        EXPECT_EQ(Form.Level.Bonuses.size(), Kind == 4 || Kind == 5 ? 4u : 5u) << int(Kind);
+        EXPECT_EQ(Found.Points, Form.Level.FragPoints + Form.Level.BonusPoints) << int(Kind);
+    }
+}
+
+TEST(CoveringSearch, TheBudgetBoundsTheSearchAndTheSolutionComesFirst) {
+    TDominoBoard Board;
+    Board.Form.Level.Rules = {{1, 1, RulePoints, 1, "", 0}};
+    const TCoveringFound Short = Board.Form.SearchBestCovering(4);
+    EXPECT_FALSE(Short.Exhausted);
+    EXPECT_EQ(Short.Nodes, 4);
+    EXPECT_EQ(Short.Points, 440);  // the solution, found in one placement per piece
+    const TCoveringFound Long = Board.Form.SearchBestCovering(100000);
+    EXPECT_TRUE(Long.Exhausted);
+    EXPECT_LT(Long.Nodes, 100000);
+    EXPECT_EQ(Long.Points, 540);
+    // The search leaves the level as it found it.
+    EXPECT_EQ(Board.Form.Fishkas[1].X, OriginX + 2 * Cell);
+    EXPECT_EQ(Board.Form.Level.Owners, (TIntegers{0, 0, 1, 1, 2, 2, 3, 3}));
 }
 
 TEST(Scatter, PiecesLieLooseInsideTheFieldOffBoardAndEachOther) {

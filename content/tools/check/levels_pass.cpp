@@ -1,7 +1,11 @@
 // Every level started as the game starts it, with fixed seeds: the solution covers the
 // board with pieces that lie on their cells, the rules asked for are drawn, the rank
-// thresholds rise and the scatter finds room for every piece.
+// thresholds rise, a covering the game takes reaches rank 4, and the scatter finds room
+// for every piece. Prints, level by level, the share of single cells among the pieces,
+// the multi-cell pieces of a start and how often rank 4 was shown within reach.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "archive/errors.h"
@@ -11,6 +15,18 @@ namespace {
 
 // Faults of one level, each with the seeds that showed it.
 using TFaults = std::map<std::string, std::vector<uint32_t>>;
+
+// Placements the checker's covering search may try on one start: far beyond the level
+// start's own, and still a few tenths of a second on the largest board.
+constexpr int64_t CheckerSearchBudget = 400000;
+
+// What the starts of one level came to.
+struct TLevelFigures {
+    int64_t Pieces = 0, SingleCells = 0, Big = 0;  // Big: of 4 cells or more
+    int Starts = 0, Reachable = 0, Exhausted = 0;
+    int BeyondSolution = 0;  // starts whose solution does not reach rank 4 itself
+    int AtBest = 0;          // starts whose rank 4 is the best covering the checker found
+};
 
 void AddFault(TFaults& Faults, const std::string& What, uint32_t Seed) {
     std::vector<uint32_t>& SeedList = Faults[What];
@@ -108,10 +124,68 @@ void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbour
             Fault("rule " + std::to_string(r + 1) + " comes from a pair that touches wrongly");
 }
 
-void CheckRanks(const TDDForm& F, TFaults& Faults, uint32_t Seed) {
+void CountPieces(const TDDForm& F, TLevelFigures& Figures) {
+    for (const TFishka& P : F.Fishkas) {
+        ++Figures.Pieces;
+        Figures.SingleCells += F.FishkaTypeOf(P.Type).Count == 1;
+        Figures.Big += F.FishkaTypeOf(P.Type).Count >= 4;
+    }
+}
+
+// The points of a covering laid through the game's own placement and rules; -1 when the
+// game does not take it. The solution is back on the board afterwards.
+int32_t PointsOfCovering(TDDForm& F, const TFishkaArray& Covering) {
+    const TFishkaArray Solution = F.Fishkas;
+    const TIntegers Owners = F.Level.Owners;
+    F.Fishkas = Covering;
+    F.Level.Owners.assign(Owners.size(), -1);
+    bool Taken = Covering.size() == Solution.size();
+    for (size_t f = 0; f < F.Fishkas.size() && Taken; ++f) Taken = F.PutOnLevelHere(int32_t(f));
+    int32_t Points = -1;
+    if (Taken && F.IsLevelFilled()) {
+        F.Level.Bonuses.clear();
+        F.CheckBonusRules();
+        Points = F.Level.FragPoints + F.Level.BonusPoints;
+    }
+    F.Level.Bonuses.clear();
+    for (TBonusRule& R : F.Level.Rules) R.Count = 0;
+    F.SurfEngine.Effects.clear();
+    F.Fishkas = Solution;
+    F.Level.Owners = Owners;
+    return Points;
+}
+
+void CheckRanks(TDDForm& F, TFaults& Faults, uint32_t Seed, TLevelFigures& Figures) {
     const auto& R = F.Level.Rangs;
     if (!(R[0] < R[1] && R[1] < R[2] && R[2] < R[3]))
         AddFault(Faults, "rank thresholds do not rise", Seed);
+    const TCoveringFound Found = F.SearchBestCovering(CheckerSearchBudget);
+    ++Figures.Starts;
+    Figures.Exhausted += Found.Exhausted;
+    if (Found.Points < 0) {
+        AddFault(Faults, "the covering search found no covering", Seed);
+        return;
+    }
+    const int32_t Points = PointsOfCovering(F, Found.Pieces);
+    if (Points != Found.Points)
+        AddFault(Faults, "the covering search counts its best board otherwise than the game", Seed);
+    Figures.BeyondSolution += R[3] > PointsOfCovering(F, F.Fishkas);
+    Figures.AtBest += R[3] == Points;
+    if (R[3] <= Points)
+        ++Figures.Reachable;
+    else
+        AddFault(Faults, "rank 4 is above the best covering found", Seed);
+}
+
+void PrintFigures(const std::string& Name, const TLevelFigures& L) {
+    const double Starts = L.Starts ? L.Starts : 1;
+    std::printf(
+        "%-12s single cells %5.1f%%, multi-cell pieces %5.1f (%4.1f of 4 cells or more), "
+        "rank 4 reached %d/%d (search complete %d, beyond the solution %d, at the best found "
+        "%d)\n",
+        Name.c_str(), L.Pieces ? 100.0 * double(L.SingleCells) / double(L.Pieces) : 0.0,
+        double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts, L.Reachable, L.Starts,
+        L.Exhausted, L.BeyondSolution, L.AtBest);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
@@ -132,7 +206,8 @@ void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
     }
 }
 
-void CheckLevel(TChecker& C, const std::string& File, const std::string& PreviewDir) {
+void CheckLevel(TChecker& C, const std::string& File, const std::string& PreviewDir,
+                TLevelFigures& Figures) {
     TDDForm& F = C.Form;
     TFaults Faults;
     std::vector<std::pair<int, int>> Neighbours;
@@ -152,12 +227,13 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
         F.Fishkas.clear();
         F.GenerateSolution();
         CheckSolution(F, Neighbours, Faults, Seed);
+        CountPieces(F, Figures);
         if (Seed == 1 && !PreviewDir.empty())
             DrawGamePreview(
                 C, F.Fishkas,
                 PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
         F.MeasureRankThresholds();
-        CheckRanks(F, Faults, Seed);
+        CheckRanks(F, Faults, Seed, Figures);
         F.Level.Rang = 1;
         F.Level.FragPoints = F.Level.BonusPoints = 0;
         F.ScatterFishkas();
@@ -172,9 +248,57 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 
 }  // namespace
 
+// The puzzle deepens along the map: few single cells over all levels, and no card beyond
+// the first row with fewer multi-cell pieces than a grid neighbour nearer the start card.
+void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
+                const TLevelFigures& All) {
+    if (All.Pieces > 0 && 4 * All.SingleCells > All.Pieces)
+        C.Report.Fail(C.ArchiveName, "more than a quarter of all pieces are single cells");
+    const TGame& G = C.Form.Game;
+    const int W = G.MapWidth, N = int(G.Cards.size());
+    if (W == 0 || G.Accessible.empty()) return;
+    const int Start = G.Accessible.front();
+    auto Distance = [&](int i) {
+        return std::abs(i % W - Start % W) + std::abs(i / W - Start / W);
+    };
+    auto Multi = [&](int i) {
+        const auto It = ByFile.find(G.Cards[size_t(i)].FileName);
+        if (It == ByFile.end() || It->second.Starts == 0) return -1.0;
+        return double(It->second.Pieces - It->second.SingleCells) / It->second.Starts;
+    };
+    for (int i = W; i < N; ++i)
+        for (int j : {i - W, i % W > 0 ? i - 1 : -1, i % W + 1 < W ? i + 1 : -1, i + W}) {
+            if (j < 0 || j >= N || Distance(j) >= Distance(i) || Multi(i) < 0 || Multi(j) < 0)
+                continue;
+            if (Multi(i) < Multi(j))
+                C.Report.Fail(G.Cards[size_t(i)].FileName,
+                              "fewer multi-cell pieces than " + G.Cards[size_t(j)].FileName +
+                                  ", a neighbour nearer the start card");
+        }
+}
+
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
-    for (const TLevelCard& Card : C.Form.Game.Cards)
-        if (C.Form.LevelFolder->IndexOf(Card.FileName) >= 0)
-            CheckLevel(C, Card.FileName, PreviewDir);
+    std::map<std::string, TLevelFigures> ByFile;
+    TLevelFigures All;
+    std::vector<std::string> Files;
+    for (const TLevelCard& Card : C.Form.Game.Cards) Files.push_back(Card.FileName);
+    std::sort(Files.begin(), Files.end());  // in the order the level list makes them
+    for (const std::string& File : Files) {
+        if (C.Form.LevelFolder->IndexOf(File) < 0) continue;
+        TLevelFigures Figures;
+        CheckLevel(C, File, PreviewDir, Figures);
+        PrintFigures(C.Form.Level.Name, Figures);
+        ByFile[File] = Figures;
+        All.Pieces += Figures.Pieces;
+        All.SingleCells += Figures.SingleCells;
+        All.Big += Figures.Big;
+        All.Starts += Figures.Starts;
+        All.Reachable += Figures.Reachable;
+        All.Exhausted += Figures.Exhausted;
+        All.BeyondSolution += Figures.BeyondSolution;
+        All.AtBest += Figures.AtBest;
+    }
+    PrintFigures("all levels", All);
+    CheckDepth(C, ByFile, All);
 }

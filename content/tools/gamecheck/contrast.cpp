@@ -357,7 +357,7 @@ void CheckCaptionContrast(TGameChecker& C) {
     const uint8_t State = F.Game.State;
     for (const std::string& Language : LanguageMembers(C)) {
         F.LoadLanguage(Language);
-        TContrast M{C, Language};
+        TContrast M{C, Language, 1e9, {}, 0};
         CheckWindows(M);
         CheckRulePanel(M);
         CheckStatusAndLoading(M);

@@ -141,6 +141,11 @@ MapSpec ReadLevelSpecs(const std::string& path) {
         } else if (w[0] == "cells") {
             need(2);
             l.cells = Int(path, line, w[1]);
+        } else if (w[0] == "order") {
+            need(2);
+            if (w[1] != "lattice" && w[1] != "inward")
+                Fail(path, line, "unknown cell order " + w[1]);
+            l.order = w[1];
         } else if (w[0] == "complexity") {
             need(2);
             l.complexity = Int(path, line, w[1]);
@@ -166,6 +171,21 @@ Board CutBoard(const LevelSpec& spec, double scale) {
         for (const Region& r : spec.regions)
             if (Inside(r, x, y)) in = r.add;
         if (in) chosen.push_back(static_cast<int>(i));
+    }
+    // A cell that borders at most one other board cell sticks out of the outline: whatever
+    // covers its neighbour leaves it to a single cell, so the outline is trimmed of them.
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        std::vector<int> kept;
+        for (int c : chosen) {
+            int touching = 0;
+            for (int d : chosen) touching += d != c && Adjacent(cells[c], cells[d]);
+            if (touching >= 2)
+                kept.push_back(c);
+            else
+                trimmed = true;
+        }
+        chosen = std::move(kept);
     }
     // Only the largest edge-connected part: stray cells would be islands of single pieces.
     std::vector<int> part(chosen.size(), -1);
@@ -201,11 +221,48 @@ Board CutBoard(const LevelSpec& spec, double scale) {
 
 }  // namespace
 
+namespace {
+
+// The generator fills the board first-fit in cell order. Taken from the outline inward, the
+// ragged edge is laid while there is room to choose, and the last gaps close in the middle,
+// where every cell has neighbours left: fewer single cells than in reading order.
+void OrderCells(Board& b, const std::string& order) {
+    if (order == "lattice") return;
+    double cx = 0, cy = 0;
+    for (int c : b.cells) {
+        cx += FieldCells()[c].Centroid().x / double(b.cells.size());
+        cy += FieldCells()[c].Centroid().y / double(b.cells.size());
+    }
+    auto key = [&](size_t i) {
+        Pt m = FieldCells()[b.cells[i]].Centroid();
+        return std::pair<double, double>{-std::round(std::hypot(m.x - cx, m.y - cy) / 4),
+                                         std::atan2(m.y - cy, m.x - cx)};
+    };
+    std::vector<size_t> idx(b.cells.size());
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t c) { return key(a) < key(c); });
+    Board out;
+    for (size_t i : idx) {
+        out.cells.push_back(b.cells[i]);
+        out.zones.push_back(b.zones[i]);
+    }
+    b = out;
+}
+
+}  // namespace
+
 Board MakeBoard(const LevelSpec& spec) {
-    if (spec.cells <= 0) return CutBoard(spec, 1.0);
+    if (spec.cells <= 0) {
+        Board b = CutBoard(spec, 1.0);
+        OrderCells(b, spec.order);
+        return b;
+    }
     for (double scale = 0.3; scale < 4; scale += 0.01) {
         Board b = CutBoard(spec, scale);
-        if (static_cast<int>(b.cells.size()) >= spec.cells) return b;
+        if (static_cast<int>(b.cells.size()) >= spec.cells) {
+            OrderCells(b, spec.order);
+            return b;
+        }
     }
     throw std::runtime_error("level " + spec.name + ": the field is too small for its board");
 }

@@ -31,6 +31,7 @@ struct LevelSpec {
     std::string music;
     int complexity = 1;
     int cells = 0;  // wanted cell count: the regions are scaled until the board has as many
+    std::string order = "inward";  // the cell order the generator tries: see README.md
 };
 
 struct MapSpec {
