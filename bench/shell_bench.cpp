@@ -154,6 +154,21 @@ bool TakeFirstPiece(TDDForm& F) {
     return F.HeldFishka >= 0;
 }
 
+// The play scene with its first piece in the hand; nullptr, with the benchmark skipped, when
+// it cannot be had.
+std::unique_ptr<PlayScene> SceneWithHeldPiece(benchmark::State& State, int Bits) {
+    if (!ShippedArchivesBuilt()) {
+        State.SkipWithError("the shipped archives are not built");
+        return nullptr;
+    }
+    auto Scene = std::make_unique<PlayScene>(Bits);
+    if (!Scene->Ready || !TakeFirstPiece(Scene->Form)) {
+        State.SkipWithError("no piece could be taken");
+        return nullptr;
+    }
+    return Scene;
+}
+
 // One step of the held piece across the board, with a game tick so the effects run.
 constexpr int MoveSteps = 32;
 void MoveHeldPiece(TDDForm& F, int Step) {
@@ -164,17 +179,10 @@ void MoveHeldPiece(TDDForm& F, int Step) {
 // The whole frame, composed and presented. Moving, the held piece crosses the board a step a
 // frame while the effects run; still, nothing changes from one frame to the next.
 void RunPlayFrame(benchmark::State& State, int Bits, bool Moving) {
-    if (!ShippedArchivesBuilt()) {
-        State.SkipWithError("the shipped archives are not built");
-        return;
-    }
     try {
-        PlayScene Scene(Bits);
-        TDDForm& F = Scene.Form;
-        if (!Scene.Ready || !TakeFirstPiece(F)) {
-            State.SkipWithError("no piece could be taken");
-            return;
-        }
+        const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
+        if (!Scene) return;
+        TDDForm& F = Scene->Form;
         F.RenderFrame();
         int Step = 0;
         for (auto _ : State) {
@@ -197,17 +205,10 @@ void RunPlayFrame(benchmark::State& State, int Bits, bool Moving) {
 // turn. Moving, as the moving play frame; still, one frame again and again, which sends
 // nothing.
 void RunPresent(benchmark::State& State, int Bits, bool Moving) {
-    if (!ShippedArchivesBuilt()) {
-        State.SkipWithError("the shipped archives are not built");
-        return;
-    }
     try {
-        PlayScene Scene(Bits);
-        TDDForm& F = Scene.Form;
-        if (!Scene.Ready || !TakeFirstPiece(F)) {
-            State.SkipWithError("no piece could be taken");
-            return;
-        }
+        const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
+        if (!Scene) return;
+        TDDForm& F = Scene->Form;
         const LPDIRECTDRAWSURFACE7& Composed =
             F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
         std::vector<LPDIRECTDRAWSURFACE7> Frames;

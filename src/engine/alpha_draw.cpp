@@ -91,19 +91,17 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
 void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstName, int32_t X,
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
-    if (FRecording) {
-        TLayerCall call;
-        call.Kind = TLayerCall::Alpha;
-        call.Source = SrcName;
-        call.X = X;
-        call.Y = Y;
-        call.Opacity = Opacity;
-        call.HasRect = SrcRect != nullptr;
-        if (SrcRect) call.Rect = *SrcRect;
-        call.TintColor = TintColor;
-        call.TintWeight = TintWeight;
-        if (KeptForLayer(std::move(call), DstName)) return;
-    }
+    if (FRecording && KeptForLayer({.Kind = TLayerCall::Alpha,
+                                    .Source = SrcName,
+                                    .X = X,
+                                    .Y = Y,
+                                    .Opacity = Opacity,
+                                    .HasRect = SrcRect != nullptr,
+                                    .Rect = SrcRect ? *SrcRect : TRect{},
+                                    .TintColor = TintColor,
+                                    .TintWeight = TintWeight},
+                                   DstName))
+        return;
     const TSurface* src = Find(SrcName);
     if (!src || src->AlphaWidth == -1) return;
     const TSurface* dst = Find(DstName);
@@ -118,28 +116,31 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
     BlendRect(*src, s, d, X, Y, rect, p, format);
 }
 
+const TSurfFont* TSurfEngine::FindFont(const std::string& Name) const {
+    const TSurfFont* found = nullptr;
+    for (const TSurfFont& f : Fonts)
+        if (f.Name == Name) found = &f;
+    return found;
+}
+
 void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
-    if (FRecording) {
-        TLayerCall call;
-        call.Kind = TLayerCall::Glyphs;
-        call.Source = FontName;
-        call.Text = Text;
-        call.X = X;
-        call.Y = Y;
-        call.Opacity = Opacity;
-        call.TintColor = TintColor;
-        call.TintWeight = TintWeight;
-        if (KeptForLayer(std::move(call), DstName)) return;
-    }
+    if (FRecording && KeptForLayer({.Kind = TLayerCall::Glyphs,
+                                    .Source = FontName,
+                                    .Text = Text,
+                                    .X = X,
+                                    .Y = Y,
+                                    .Opacity = Opacity,
+                                    .TintColor = TintColor,
+                                    .TintWeight = TintWeight},
+                                   DstName))
+        return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs || glyphs->AlphaWidth == -1) return;
     const TSurface* dst = Find(DstName);
     if (!dst) return;
-    const TSurfFont* font = nullptr;
-    for (const TSurfFont& f : Fonts)
-        if (f.Name == FontName) font = &f;
+    const TSurfFont* font = FindFont(FontName);
     if (!font) return;
     DDPIXELFORMAT format;
     glyphs->Surface->GetPixelFormat(&format);

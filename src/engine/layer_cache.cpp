@@ -39,10 +39,8 @@ bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
         FLayerCalls.clear();
         return false;
     }
-    if (Call.Kind == TLayerCall::Glyphs) {
-        for (const TSurfFont& f : Fonts)
-            if (f.Name == Call.Source) Call.Bounds = f.Bounds.data();
-    }
+    if (Call.Kind == TLayerCall::Glyphs)
+        if (const TSurfFont* font = FindFont(Call.Source)) Call.Bounds = font->Bounds.data();
     if (const TSurface* src = Find(Call.Source)) {
         Call.Pixels = src->Surface;
         Call.Version = src->Surface->Version();

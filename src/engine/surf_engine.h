@@ -49,9 +49,9 @@ struct TSurfFont {
 // equal lists of calls draw equal pictures.
 struct TLayerCall {
     enum TKind : uint8_t { Copy, Alpha, Glyphs } Kind = Copy;
-    std::string Source;  // the surface's name, or the font's
-    std::string Text;
-    std::weak_ptr<IDirectDrawSurface7> Pixels;  // equal only to the very same surface
+    std::string Source{};  // the surface's name, or the font's
+    std::string Text{};
+    std::weak_ptr<IDirectDrawSurface7> Pixels{};  // equal only to the very same surface
     uint64_t Version = 0;
     const uint8_t* Mask = nullptr;
     size_t MaskSize = 0;
@@ -264,4 +264,6 @@ private:
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;
+    // The font text is drawn in: the last one of that name.
+    const TSurfFont* FindFont(const std::string& Name) const;
 };

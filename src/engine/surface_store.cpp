@@ -53,15 +53,10 @@ void TSurfEngine::Destroy() {
 
 void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
                              int32_t Y, uint32_t Flags) {
-    if (FRecording) {
-        TLayerCall call;
-        call.Kind = TLayerCall::Copy;
-        call.Source = SrcName;
-        call.X = X;
-        call.Y = Y;
-        call.Flags = Flags;
-        if (KeptForLayer(std::move(call), DstName)) return;
-    }
+    if (FRecording &&
+        KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
+                     DstName))
+        return;
     const TSurface* src = Find(SrcName);
     const TSurface* dst = Find(DstName);
     if (src && dst) dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);

@@ -13,9 +13,7 @@ class LoadedGame : public ProgramFolderTest {
 public:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        Create(Form);
-        ASSERT_TRUE(Form.Application.RunPasses(2, 0));
-        ASSERT_TRUE(Form.CanCompose());
+        ASSERT_NO_FATAL_FAILURE(CreateToStartMenu(Form));
     }
 
     // A plain white picture of its own name, wholly opaque.

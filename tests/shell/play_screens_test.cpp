@@ -17,9 +17,7 @@ public:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         WritePlayerFiles();  // among them the save "one"
-        Create(Form);
-        ASSERT_TRUE(Form.Application.RunPasses(2, 0));
-        ASSERT_TRUE(Form.CanCompose());
+        ASSERT_NO_FATAL_FAILURE(CreateToStartMenu(Form));
         Click("StartGame");
         ASSERT_EQ(Form.Game.State, 1);
         ASSERT_FALSE(Form.Game.Accessible.empty());

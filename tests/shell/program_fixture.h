@@ -29,6 +29,13 @@ public:
         Form.Application.CreateForm(Form);
     }
 
+    // The same, run to its start menu and ready to compose.
+    void CreateToStartMenu(TDDForm& Form) {
+        Create(Form);
+        ASSERT_TRUE(Form.Application.RunPasses(2, 0));
+        ASSERT_TRUE(Form.CanCompose());
+    }
+
     // The player's files as a test leaves them before a start.
     void WritePlayerFiles() {
         WriteFile(Temp.File("options.cfg"), "[Options]\nPlayerName=Ann\nFullScreenMode=1\n");
