@@ -95,9 +95,9 @@ Surface CardPicture(CardKind kind) {
     if (kind == CardKind::Open || kind == CardKind::Passed) {
         Orientation motif = Families().at(2).rots[0];
         double k = 44.0 / motif.w;
-        for (const Poly& p : motif.cells)
-            DrawCell(cr, p, {kind == CardKind::Passed ? 1 : 2}, CellLook::Piece,
-                     (CardWidth - motif.w * k) / 2, 44, k);
+        DrawPiece(cr, motif, {kind == CardKind::Passed ? 1 : 2},
+                  PieceColour(kind == CardKind::Passed ? 3 : 1), (CardWidth - motif.w * k) / 2, 44,
+                  k);
     }
     if (kind == CardKind::Locked || kind == CardKind::Gold) {
         // A padlock over the motif.
