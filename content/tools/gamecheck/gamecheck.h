@@ -48,5 +48,5 @@ void DrawWindowPreviews(TGameChecker& C, const std::string& Folder);
 // The game run headless from the two archives and played through its own input: pieces
 // that read apart on a solved board and in the hand, windows that cut nothing under them,
 // in both languages. The frames go to Folder as pictures unless it is empty.
-void CheckScreens(TReport& Report, const std::string& GameArchive,
-                  const std::string& LevelArchive, const std::string& Folder);
+void CheckScreens(TReport& Report, const std::string& GameArchive, const std::string& LevelArchive,
+                  const std::string& Folder);

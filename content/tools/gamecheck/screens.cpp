@@ -2,13 +2,13 @@
 // own input and commands. The frames it composes are measured: pieces that read apart on a
 // solved board and in the hand, and windows that leave nothing cut under them. When asked,
 // the frames are saved as pictures.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "archive/errors.h"
 #include "archive/helpers.h"
@@ -148,9 +148,8 @@ TRgb FillOf(const TShot& Shot, const std::vector<std::vector<TPt>>& Cells) {
             for (int32_t x = int32_t(X0); x <= int32_t(X1); ++x) {
                 bool Inside = true;
                 for (const TEdge& G : E)
-                    Inside = Inside && (x + 0.5 - G.A.X) * G.Inward.X +
-                                               (y + 0.5 - G.A.Y) * G.Inward.Y >=
-                                           5;
+                    Inside = Inside &&
+                             (x + 0.5 - G.A.X) * G.Inward.X + (y + 0.5 - G.A.Y) * G.Inward.Y >= 5;
                 if (!Inside) continue;
                 const TRgb& P = Shot.At(x, y);
                 Ch[0].push_back(P.R), Ch[1].push_back(P.G), Ch[2].push_back(P.B);
@@ -175,9 +174,7 @@ double ColourDistance(TRgb P, TRgb Q) {
         const double X = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.9505;
         const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
         const double Z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.089;
-        auto f = [](double t) {
-            return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
-        };
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
         return std::array<double, 3>{116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
     };
     const auto A = Lab(P), B = Lab(Q);
@@ -276,9 +273,9 @@ void MeasureSolvedBoard(const TDDForm& F, const TShot& Shot, TPieceFigures& Out)
                                 for (double s = -3; s <= 3; s += 1) {
                                     const double L =
                                         Shot.Lum(P.X + E.Inward.X * s, P.Y + E.Inward.Y * s);
-                                    Best = std::max(Best,
-                                                    std::min(ContrastRatio(L, LumOf(Fill[i])),
-                                                             ContrastRatio(L, LumOf(Fill[j]))));
+                                    Best =
+                                        std::max(Best, std::min(ContrastRatio(L, LumOf(Fill[i])),
+                                                                ContrastRatio(L, LumOf(Fill[j]))));
                                 }
                                 ++Total;
                                 Passed += Best >= MinBorderContrast;
@@ -335,9 +332,9 @@ double HeldOutlineShare(const TDDForm& F, const TShot& Shot, int32_t Held) {
                 const double Under = Shot.Lum(P.X - E.Inward.X * 2.5, P.Y - E.Inward.Y * 2.5);
                 double Best = 0;
                 for (double d = 1; d <= 4; d += 1)
-                    Best = std::max(Best, ContrastRatio(Shot.Lum(P.X + E.Inward.X * d,
-                                                                 P.Y + E.Inward.Y * d),
-                                                        Under));
+                    Best = std::max(
+                        Best,
+                        ContrastRatio(Shot.Lum(P.X + E.Inward.X * d, P.Y + E.Inward.Y * d), Under));
                 ++Total;
                 Passed += Best >= MinOutlineContrast;
             }
@@ -462,8 +459,8 @@ std::vector<TItem> ItemsUnderWindow(const TDDForm& F) {
             const TPoint At = F.RulePanelLine(int(r));
             const std::string& Caption = F.Level.Rules[r].Caption;
             Out.push_back({"rule caption '" + Caption + "'",
-                           {At.X + 12, At.Y, At.X + 12 + DrawnWidth(F.SurfEngine, "azbuka", Caption),
-                            At.Y + 14}});
+                           {At.X + 12, At.Y,
+                            At.X + 12 + DrawnWidth(F.SurfEngine, "azbuka", Caption), At.Y + 14}});
             Out.push_back({"rule pictures " + std::to_string(r + 1),
                            {At.X, At.Y + 20, At.X + 120, At.Y + 60}});
         }
@@ -546,8 +543,8 @@ void CheckWindowScenes(TReport& Report, TDDForm& F, const std::string& Language,
 
 }  // namespace
 
-void CheckScreens(TReport& Report, const std::string& GameArchive,
-                  const std::string& LevelArchive, const std::string& Folder) {
+void CheckScreens(TReport& Report, const std::string& GameArchive, const std::string& LevelArchive,
+                  const std::string& Folder) {
     const fs::path Scratch =
         fs::temp_directory_path() / ("quillora-check-screens-" + std::to_string(getpid()));
     fs::remove_all(Scratch);

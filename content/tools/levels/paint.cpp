@@ -193,7 +193,8 @@ void DrawPiece(cairo_t* cr, const Orientation& o, const std::vector<int>& zones,
     cairo_new_path(cr);
     for (const Poly& p : o.cells) {
         for (int i = 0; i < p.n; ++i)
-            (i == 0 ? cairo_move_to : cairo_line_to)(cr, p.v[i].x * scale + dx, p.v[i].y * scale + dy);
+            (i == 0 ? cairo_move_to : cairo_line_to)(cr, p.v[i].x * scale + dx,
+                                                     p.v[i].y * scale + dy);
         cairo_close_path(cr);
     }
     cairo_clip(cr);

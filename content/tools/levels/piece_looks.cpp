@@ -14,7 +14,9 @@ std::string Key(const std::string& stem, const std::string& suffix) {
 }
 
 std::array<double, 3> Lab(Rgb c) {
-    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lin = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     const double r = lin(c.r), g = lin(c.g), b = lin(c.b);
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.9505;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
@@ -60,10 +62,10 @@ PieceLooks::PieceLooks(const MapSpec& map) {
                     gap = std::min(gap, d);
                     near += d < Near;
                 }
-            const bool better =
-                near < bestNear ||
-                (near == bestNear && (gap > bestGap + 1e-9 || (std::abs(gap - bestGap) <= 1e-9 &&
-                                                               worn[size_t(c)] < worn[size_t(best)])));
+            const bool better = near < bestNear ||
+                                (near == bestNear &&
+                                 (gap > bestGap + 1e-9 || (std::abs(gap - bestGap) <= 1e-9 &&
+                                                           worn[size_t(c)] < worn[size_t(best)])));
             if (better) best = c, bestNear = near, bestGap = gap;
         }
         looks_[k] = best;
