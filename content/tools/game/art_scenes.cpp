@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art.h"
+#include "rank_crown.h"
 
 namespace {
 
@@ -94,39 +95,8 @@ void CentredTitle(cairo_t* cr, const TitleFont& font, const char* text, double c
 }
 
 SurfacePtr Crown(int rank) {
-    static const unsigned metal[5] = {0, 0xb0743c, 0xc8ccd4, 0xf0c850, 0xe8f4ff};
     SurfacePtr s = NewPicture(100, 90);
-    auto cr = Draw(s);
-    cairo_t* c = cr.get();
-    cairo_move_to(c, 12, 72);
-    cairo_line_to(c, 6, 24);
-    cairo_line_to(c, 30, 46);
-    cairo_line_to(c, 50, 12);
-    cairo_line_to(c, 70, 46);
-    cairo_line_to(c, 94, 24);
-    cairo_line_to(c, 88, 72);
-    cairo_close_path(c);
-    SetColor(c, metal[rank]);
-    cairo_fill_preserve(c);
-    SetColor(c, Ink);
-    cairo_set_line_width(c, 2.5);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(c);
-    RoundedRect(c, 10, 70, 80, 12, 3);
-    SetColor(c, metal[rank]);
-    cairo_fill_preserve(c);
-    SetColor(c, Ink);
-    cairo_stroke(c);
-    // One jewel per rank.
-    for (int j = 0; j < rank; ++j) {
-        const double x = 50 + (j - (rank - 1) / 2.0) * 16;
-        cairo_arc(c, x, 58, 5, 0, 2 * M_PI);
-        SetColor(c, j % 2 ? 0x3aa0d8 : 0xd83a4a);
-        cairo_fill_preserve(c);
-        SetColor(c, Ink);
-        cairo_set_line_width(c, 1.2);
-        cairo_stroke(c);
-    }
+    DrawRankCrown(Draw(s).get(), rank);
     return s;
 }
 

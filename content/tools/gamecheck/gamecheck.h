@@ -43,7 +43,8 @@ void CheckLayout(TGameChecker& C);
 void CheckCaptionContrast(TGameChecker& C);
 // Every hint bubble inside the frame, clear of the controls it does not belong to.
 void CheckHintBubbles(TGameChecker& C);
-// One PNG per window, drawn by the game over the picture of the state it opens in.
+// One PNG per window, drawn by the game over the picture of the state it opens in; the
+// screens as a player sees them come from CheckScreens.
 void DrawWindowPreviews(TGameChecker& C, const std::string& Folder);
 // The game run headless from the two archives and played through its own input: pieces
 // that read apart on a solved board and in the hand, windows that cut nothing under them,

@@ -224,9 +224,9 @@ void Click(TDDForm& F, int32_t X, int32_t Y) {
     F.FormMouseUp(nullptr, mbLeft, {}, X, Y);
 }
 
-// A card picked on the map as the player picks it, and its board laid as the game's own
-// solution lays it.
-bool StartSolvedLevel(TDDForm& F, int32_t Card) {
+// A card picked on the map as the player picks it; solved, its board is laid as the game's
+// own solution lays it.
+bool StartLevel(TDDForm& F, int32_t Card, bool Solved) {
     ToScreen(F, 1, "LevelMapWindow");
     F.ShowHowToPlay = false;
     if (!IntInArray(Card, F.Game.Accessible)) F.Game.Accessible.push_back(Card);
@@ -234,6 +234,11 @@ bool StartSolvedLevel(TDDForm& F, int32_t Card) {
     Click(F, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
     if (F.Game.State != 2) return false;
     F.HeldFishka = -1;
+    if (!Solved) {
+        F.FormMouseMove(nullptr, {}, 700, 590);
+        Quiet(F);
+        return true;
+    }
     F.Fishkas.clear();
     F.GenerateSolution();
     F.CheckBonusRules();
@@ -348,7 +353,7 @@ void CheckPieces(TReport& Report, TDDForm& F, const std::string& Folder) {
     std::string WorstHeldLevel;
     for (size_t Card = 0; Card < F.Game.Cards.size(); ++Card) {
         const std::string Name = F.Game.Cards[Card].FileName;
-        if (!StartSolvedLevel(F, int32_t(Card))) {
+        if (!StartLevel(F, int32_t(Card), true)) {
             Report.Fail(Name, "the game's own solution does not fill the board");
             continue;
         }
@@ -506,13 +511,19 @@ void GoTo(TDDForm& F, const std::string& Screen, int32_t Card) {
     else if (Screen == "map")
         ToScreen(F, 1, "LevelMapWindow");
     else
-        StartSolvedLevel(F, Card);
+        StartLevel(F, Card, true);
 }
 
 void CheckWindowScenes(TReport& Report, TDDForm& F, const std::string& Language,
                        const std::string& Folder) {
     constexpr int32_t Card = 2;
     if (F.Game.Cards.size() <= size_t(Card)) return;
+    // The map with its cards and a level in play with its pieces and rules, as a player sees
+    // them in this language.
+    GoTo(F, "map", Card);
+    SaveShot(Report, Compose(F), Folder, Language + "-LevelMap");
+    StartLevel(F, Card, false);
+    SaveShot(Report, Compose(F), Folder, Language + "-PlayScreen");
     for (const TWindowScene& S : WindowScenes) {
         GoTo(F, S.Screen, Card);
         std::string Name = Language + "-" + S.Screen;
@@ -557,8 +568,6 @@ void CheckScreens(TReport& Report, const std::string& GameArchive, const std::st
         F.Settings.ShowHintHelp = false;
         F.SurfEngine.LayerCacheEnabled = false;
         CheckPieces(Report, F, Folder);
-        ToScreen(F, 1, "LevelMapWindow");
-        SaveShot(Report, Compose(F), Folder, "Map");
         for (const std::string Language : {"enu", "deu"}) {
             F.LoadLanguage(Language + ".lng");
             CheckWindowScenes(Report, F, Language, Folder);
