@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -572,7 +573,8 @@ void CheckScreens(TReport& Report, const std::string& GameArchive, const std::st
             F.LoadLanguage(Language + ".lng");
             CheckWindowScenes(Report, F, Language, Folder);
         }
-    } catch (const Exception& E) {
+    } catch (const std::exception& E) {
+        // The game's own errors and the scratch folder's alike.
         Report.Fail("GameFF.zxc", std::string("screens: ") + E.what());
     }
     fs::remove_all(Scratch);
