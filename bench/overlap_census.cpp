@@ -15,116 +15,24 @@
 #include <vector>
 
 #include "shipped_levels.h"
+#include "support/piece_measure.h"
 
 namespace {
 
-struct TPt {
-    double X, Y;
-};
-using TPoly = std::vector<TPt>;
-
-double SignedArea(const TPoly& P) {
-    double A = 0;
-    for (size_t i = 0; i < P.size(); ++i) {
-        const TPt &U = P[i], &V = P[(i + 1) % P.size()];
-        A += U.X * V.Y - V.X * U.Y;
-    }
-    return A / 2;
-}
-
-// Sutherland-Hodgman: the part of Subject inside the convex polygon Clip.
-double SharedArea(TPoly Subject, TPoly Clip) {
-    if (Subject.size() < 3 || Clip.size() < 3) return 0;
-    if (SignedArea(Clip) < 0) std::reverse(Clip.begin(), Clip.end());
-    for (size_t e = 0; e < Clip.size() && !Subject.empty(); ++e) {
-        const TPt A = Clip[e], B = Clip[(e + 1) % Clip.size()];
-        auto Side = [&](TPt P) { return (B.X - A.X) * (P.Y - A.Y) - (B.Y - A.Y) * (P.X - A.X); };
-        TPoly Out;
-        for (size_t i = 0; i < Subject.size(); ++i) {
-            const TPt P = Subject[i], Q = Subject[(i + 1) % Subject.size()];
-            const double SP = Side(P), SQ = Side(Q);
-            if (SP >= 0) Out.push_back(P);
-            if ((SP >= 0) != (SQ >= 0)) {
-                const double T = SP / (SP - SQ);
-                Out.push_back({P.X + T * (Q.X - P.X), P.Y + T * (Q.Y - P.Y)});
-            }
-        }
-        Subject = std::move(Out);
-    }
-    return Subject.size() < 3 ? 0 : std::fabs(SignedArea(Subject));
-}
-
-double PointSegment(TPt P, TPt A, TPt B) {
-    const double DX = B.X - A.X, DY = B.Y - A.Y, L = DX * DX + DY * DY;
-    const double T = L > 0 ? std::clamp(((P.X - A.X) * DX + (P.Y - A.Y) * DY) / L, 0.0, 1.0) : 0;
-    return std::hypot(P.X - A.X - T * DX, P.Y - A.Y - T * DY);
-}
-
-// The distance between two polygons that share no area.
-double Gap(const TPoly& P, const TPoly& Q) {
-    double D = 1e9;
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        const TPoly &U = Pass ? Q : P, &V = Pass ? P : Q;
-        for (const TPt& X : U)
-            for (size_t i = 0; i < V.size(); ++i)
-                D = std::min(D, PointSegment(X, V[i], V[(i + 1) % V.size()]));
-    }
-    return D;
-}
-
-std::vector<TPoly> PiecePolygons(const TDDForm& Form, int32_t F) {
-    const TFishka& P = Form.Fishkas[size_t(F)];
-    const TFishkaType& T = Form.FishkaTypeOf(P.Type);
-    std::vector<TPoly> List;
-    for (int p = 0; p < T.Count && p < MaxPolygons; ++p) {
-        TPoly Q;
-        for (int k = 0; k < T.Polygons[size_t(p)].VertexCount && k < 4; ++k)
-            Q.push_back({double(P.X + T.Polygons[size_t(p)].Vertices[size_t(k)].X),
-                         double(P.Y + T.Polygons[size_t(p)].Vertices[size_t(k)].Y)});
-        List.push_back(Q);
-    }
-    return List;
-}
-
-std::vector<TPoly> BoardPolygons(const TDDForm& Form) {
-    std::vector<TPoly> List;
-    for (size_t c = 0; c < Form.Level.Cells.size(); ++c) {
-        TPoly Q;
-        for (const TVertex& V : Form.CellVertices(int(c))) Q.push_back({double(V.X), double(V.Y)});
-        List.push_back(Q);
-    }
-    return List;
-}
-
-double SharedArea(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
-    double S = 0;
-    for (const TPoly& P : A)
-        for (const TPoly& Q : B) S += SharedArea(P, Q);
-    return S;
-}
-
-double Gap(const std::vector<TPoly>& A, const std::vector<TPoly>& B) {
-    double D = 1e9;
-    for (const TPoly& P : A)
-        for (const TPoly& Q : B) D = std::min(D, Gap(P, Q));
-    return D;
-}
-
-// Shared areas below this are the rounding of the clipping.
-constexpr double Tiny = 1e-6;
+using namespace measure;
 
 struct TCensus {
-    int Pairs = 0;          // pairs of pieces sharing area
-    int OnBoard = 0;        // loose pieces sharing area with the board
-    double Largest = 0;     // the largest shared area
-    double NarrowGap = 1e9; // the narrowest gap between a loose piece and the board
+    int Pairs = 0;           // pairs of pieces sharing area
+    int OnBoard = 0;         // loose pieces sharing area with the board
+    double Largest = 0;      // the largest shared area
+    double NarrowGap = 1e9;  // the narrowest gap between a loose piece and the board
 };
 
 // Every piece but the held one; two pieces on the board are measured too.
-TCensus Measure(const TDDForm& Form, const std::vector<TPoly>& Board) {
+TCensus Measure(const TDDForm& Form, const TShape& Board) {
     TCensus C;
-    std::vector<std::vector<TPoly>> Pieces;
-    for (size_t f = 0; f < Form.Fishkas.size(); ++f) Pieces.push_back(PiecePolygons(Form, int32_t(f)));
+    std::vector<TShape> Pieces;
+    for (size_t f = 0; f < Form.Fishkas.size(); ++f) Pieces.push_back(PieceShape(Form, int32_t(f)));
     for (size_t f = 0; f < Pieces.size(); ++f) {
         if (int32_t(f) == Form.HeldFishka) continue;
         if (Form.Fishkas[f].State != 1) {
@@ -149,7 +57,8 @@ TCensus Measure(const TDDForm& Form, const std::vector<TPoly>& Board) {
 }
 
 enum TAction { Take, Turn, PutOnBoard, Drop, Strip, Undo, Redo, FillUp, ActionCount };
-const char* const ActionNames[] = {"take", "turn", "put", "drop", "strip", "undo", "redo", "fill up"};
+const char* const ActionNames[] = {"take",  "turn", "put",  "drop",
+                                   "strip", "undo", "redo", "fill up"};
 
 // One random action that the state allows, through the handlers the player's input reaches.
 TAction Act(TDDForm& Form, TRandom& R) {
@@ -223,7 +132,7 @@ int main(int argc, char** argv) {
         for (int Seed = 1; Seed <= Starts; ++Seed) {
             Form.Rnd = TRandom(uint32_t(Seed));
             Form.StartLevel();
-            const TCensus C = Measure(Form, BoardPolygons(Form));
+            const TCensus C = Measure(Form, BoardShape(Form));
             StartsOverlapping += C.Pairs + C.OnBoard > 0;
             Level.Pairs += C.Pairs;
             Level.OnBoard += C.OnBoard;
@@ -231,17 +140,17 @@ int main(int argc, char** argv) {
             Level.NarrowGap = std::min(Level.NarrowGap, C.NarrowGap);
         }
         std::printf("%-12s pairs %3d on board %3d largest %7.1f px2 narrowest gap %5.2f px\n",
-                    Form.Game.Cards[L].FileName.c_str(), Level.Pairs, Level.OnBoard,
-                    Level.Largest, Level.NarrowGap);
+                    Form.Game.Cards[L].FileName.c_str(), Level.Pairs, Level.OnBoard, Level.Largest,
+                    Level.NarrowGap);
         All.Pairs += Level.Pairs;
         All.OnBoard += Level.OnBoard;
         All.Largest = std::max(All.Largest, Level.Largest);
         All.NarrowGap = std::min(All.NarrowGap, Level.NarrowGap);
     }
-    std::printf("starts: %zu x %d, %d with shared area; pairs %d, on board %d, largest %.1f px2, "
-                "narrowest gap to the board %.2f px\n",
-                Levels, Starts, StartsOverlapping, All.Pairs, All.OnBoard, All.Largest,
-                All.NarrowGap);
+    std::printf(
+        "starts: %zu x %d, %d with shared area; pairs %d, on board %d, largest %.1f px2, "
+        "narrowest gap to the board %.2f px\n",
+        Levels, Starts, StartsOverlapping, All.Pairs, All.OnBoard, All.Largest, All.NarrowGap);
 
     // Play: each level in turn, a start and then its share of the actions.
     int Done[ActionCount] = {}, Spoiled[ActionCount] = {};
@@ -253,7 +162,7 @@ int main(int argc, char** argv) {
         Form.Rnd = TRandom(uint32_t(1000 + Played));
         Form.StartLevel();
         Form.Game.State = 2;
-        const std::vector<TPoly> Board = BoardPolygons(Form);
+        const TShape Board = BoardShape(Form);
         TCensus Before = Measure(Form, Board);
         for (int k = 0; k < PerLevel && Played < Actions; ++k, ++Played) {
             const TAction A = Act(Form, R);
