@@ -215,3 +215,21 @@ TEST_F(PlayPieces, DeleteLaysNoPieceAcrossOne) {
     EXPECT_EQ(Form.Fishkas[size_t(Q)].State, -1);
     EXPECT_EQ(SharingArea(), std::vector<std::string>{});
 }
+
+// Every card of the map, started a few times: no loose piece shares area with another, and
+// each keeps a few pixels off the board.
+TEST_F(PlayPieces, LevelStartsLayThePiecesApartAndOffTheBoard) {
+    constexpr double FewPixels = 3;
+    for (size_t L = 0; L < Form.Game.Cards.size(); ++L)
+        for (uint32_t Seed = 1; Seed <= 3; ++Seed) {
+            Form.Game.CurrentLevel = int32_t(L);
+            Form.Rnd = TRandom(Seed);
+            Form.StartLevel();
+            const std::string Start = Form.Game.Cards[L].FileName + " seed " + std::to_string(Seed);
+            EXPECT_EQ(SharingArea(), std::vector<std::string>{}) << Start;
+            const TShape Board = BoardShape(Form);
+            for (size_t f = 0; f < Form.Fishkas.size(); ++f)
+                EXPECT_GE(Gap(PieceShape(Form, int32_t(f)), Board), FewPixels)
+                    << Start << ", piece " << f;
+        }
+}
