@@ -233,3 +233,47 @@ TEST_F(PlayPieces, LevelStartsLayThePiecesApartAndOffTheBoard) {
                     << Start << ", piece " << f;
         }
 }
+
+// A piece laid on the board and taken back by PageUp slides back to the field; the game
+// menu opened while it slides stops the slide, and the piece shows beside the menu as it
+// will when the slide is over.
+TEST_F(PlayPieces, APieceSlidingBackShowsUnderAWindow) {
+    constexpr uint16_t VK_PRIOR = 33;
+    auto Frame = [&] {
+        Form.RenderFrame();
+        const IDirectDrawSurface7& S = *SurfaceNamed(Form, "MemorySurface")->Surface;
+        return std::vector<uint8_t>(S.Pixels(), S.Pixels() + size_t(S.Pitch()) * S.Height());
+    };
+    // A piece whose picture lies clear of the menu.
+    const int Menu = Form.Interface.IndexOfWindow("GameMenuWindow");
+    ASSERT_GE(Menu, 0);
+    const TRect M = Form.Interface.Windows[size_t(Menu)].Rect;
+    int32_t P = 0;
+    for (; size_t(P) < Form.Fishkas.size(); ++P) {
+        const TFishka& F = Form.Fishkas[size_t(P)];
+        const TSurface* Picture = SurfaceNamed(Form, Form.FishkaTypeOf(F.Type).Image);
+        ASSERT_NE(Picture, nullptr);
+        const int32_t W = Picture->Width, H = Picture->Height;
+        if (F.X + W < M.Left || F.X > M.Right || F.Y + H < M.Top || F.Y > M.Bottom) break;
+    }
+    ASSERT_LT(size_t(P), Form.Fishkas.size());
+    Take(P);
+    ASSERT_TRUE(PutOnBoard(P));
+    Key(VK_PRIOR);
+    ASSERT_EQ(Form.Fishkas[size_t(P)].State, -1);
+    Form.GameTick();
+    ASSERT_NE(Form.Fishkas[size_t(P)].UnderEffect, 0) << "the slide carries it";
+    ClickControl("GameMenu");
+    ASSERT_EQ(Form.Game.State, 3);
+    const std::vector<uint8_t> Sliding = Frame();
+    Form.SurfEngine.LayerCacheEnabled = false;
+    EXPECT_TRUE(Frame() == Sliding) << "composed call by call, the same frame";
+    Form.SurfEngine.LayerCacheEnabled = true;
+
+    Form.SurfEngine.Effects.clear();
+    Form.Fishkas[size_t(P)].UnderEffect = 0;
+    const std::vector<uint8_t> Ended = Frame();
+    EXPECT_TRUE(Sliding == Ended);
+    Form.Fishkas[size_t(P)].X -= 2000;
+    EXPECT_FALSE(Frame() == Ended) << "the piece shows beside the menu";
+}
