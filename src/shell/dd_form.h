@@ -264,6 +264,7 @@ public:
     void PlaceGoldRocks();
     // 1 when every card is passed, else -1.
     int32_t ComputeGameTotals();
+    bool MapCompleted() const;  // every card passed
     // Mode 255 draws every card, any other mode only the hovered one (1 lit).
     void DrawLevelCards(uint8_t Mode, const std::string& Target);
 
