@@ -309,6 +309,8 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
+    // Over the menu or the map: a window key acts only where one of its buttons could be clicked.
+    bool WindowKeyReaches(const std::array<const char*, 3>& Buttons) const;
     // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     // Bonus rules: moves the effect just started to the rule's line on the side panel.
@@ -500,6 +502,8 @@ public:
     void ControlsMouseMove();
     void ControlsMouseDown();
     void ControlsKeyDown(uint16_t Key);
+    // Controls hidden or under the window on top drop their hover look and hint bubble.
+    void DropUnreachableHover();
     // The command bound to a control name; true when it ended the click.
     using TCommand = bool (TDDForm::*)();
     bool RunControlCommand(const std::string& Name);
@@ -510,6 +514,7 @@ private:
     TPoint ControlPoint() const;
     void PickLevelCard(int X, int Y);
     void ClickLists(TPoint P);
+    void ClickControl(size_t Index);  // its kind's step, its command, its click sound
     void ApplyControlKind(TGButton& B);
     void ApplyVolumeRadio(const std::string& Name);
     void SetHoverRow(TList& L, TPoint P);
