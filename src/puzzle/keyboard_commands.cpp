@@ -2,7 +2,8 @@
 // function keys, the history on the page keys and Delete, Esc for a held piece, and the
 // paging of the high scores. Every step tests the key itself and sees the state the
 // steps before it left.
-#include <array>
+#include <string_view>
+#include <utility>
 
 #include "shell/dd_form.h"
 
@@ -31,26 +32,22 @@ struct TWindowKey {
     const char* List;  // the saved-game list filled before the window opens, "" none
     const char* Edit;
     bool KeepsVolumes;  // the options window: Cancel puts back the volumes it opened with
-    std::array<const char*, 3> Buttons;  // the menu buttons that open the same window
 };
 
 constexpr TWindowKey WindowKeys[] = {
-    {VK_F1, false, "HelpWindow", "", "", false, {"SMHelp", "LMHelp", "GMHelp"}},
-    {VK_F2,
-     true,
-     "SaveGameWindow",
-     "SaveFileList",
-     "EditSaveName",
-     false,
-     {"SaveGame", "LMSaveGame", ""}},
-    {VK_F3,
-     false,
-     "LoadGameWindow",
-     "LoadFileList",
-     "EditLoadName",
-     false,
-     {"SMLoadGame", "LMLoadGame", "GMLoadGame"}},
-    {VK_F4, false, "GameOptions", "", "", true, {"SMOptions", "LMOptions", "GMOptions"}},
+    {VK_F1, false, "HelpWindow", "", "", false},
+    {VK_F2, true, "SaveGameWindow", "SaveFileList", "EditSaveName", false},
+    {VK_F3, false, "LoadGameWindow", "LoadFileList", "EditLoadName", false},
+    {VK_F4, false, "GameOptions", "", "", true},
+};
+
+// The menu buttons that open a key's window.
+constexpr std::pair<std::string_view, std::string_view> MenuButtons[] = {
+    {"HelpWindow", "SMHelp"},         {"HelpWindow", "LMHelp"},
+    {"HelpWindow", "GMHelp"},         {"SaveGameWindow", "LMSaveGame"},
+    {"LoadGameWindow", "SMLoadGame"}, {"LoadGameWindow", "LMLoadGame"},
+    {"LoadGameWindow", "GMLoadGame"}, {"GameOptions", "SMOptions"},
+    {"GameOptions", "LMOptions"},     {"GameOptions", "GMOptions"},
 };
 
 const TWindowKey* WindowKeyOf(uint16_t Key) {
@@ -106,7 +103,7 @@ bool TDDForm::GameKeyDown(uint16_t Key) {
         OpenWindowByKey(W->Window, W->List, W->Edit);
     };
     if ((Game.State == 0 || Game.State == 1) && W != nullptr && !W->PlayOnly &&
-        WindowKeyReaches(W->Buttons)) {
+        WindowKeyReaches(W->Window)) {
         Open();
         Acted = true;
     }
@@ -153,14 +150,14 @@ bool TDDForm::GameKeyDown(uint16_t Key) {
 
 // The start menu or the map alone, whose menus hold the buttons, or a window that holds one
 // of them: over any other window the key would stack a window twice.
-bool TDDForm::WindowKeyReaches(const std::array<const char*, 3>& Buttons) const {
+bool TDDForm::WindowKeyReaches(const std::string& Window) const {
     if (Interface.WindowStack.empty()) return true;
     for (const TGButton& B : Interface.Buttons) {
         if (B.State == -1 || B.Window != Interface.CurrentWindow ||
             (B.Tab != -1 && B.Tab != Interface.CurrentTab))
             continue;
-        for (const char* Name : Buttons)
-            if (*Name != '\0' && B.Name == Name) return true;
+        for (const auto& [Opened, Button] : MenuButtons)
+            if (Opened == Window && B.Name == Button) return true;
     }
     return false;
 }

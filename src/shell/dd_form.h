@@ -310,7 +310,7 @@ private:
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
     // Over the menu or the map: a window key acts only where one of its buttons could be clicked.
-    bool WindowKeyReaches(const std::array<const char*, 3>& Buttons) const;
+    bool WindowKeyReaches(const std::string& Window) const;
     // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     // Bonus rules: moves the effect just started to the rule's line on the side panel.
