@@ -355,11 +355,19 @@ public:
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
     std::string SavesFolder() const;   // "saves" in the program folder
     std::string AutosavePath() const;  // "autosave.sav" in it
-    // The save file for a typed name, stripped of what could lead out of the saves folder;
-    // "" when nothing of the name is left.
+    // A typed name stripped of what could lead out of the saves folder and of the blanks
+    // around it; "" when nothing of it is left.
+    static std::string SavedGameName(const std::string& TypedName);
+    // The save file for a typed name, its name in UTF-8 on the disk; "" for no name.
     std::string SavedGamePath(const std::string& TypedName) const;
-    // The file of a listed save in the saves folder; "" for a name that would leave it.
+    // The file that earlier versions wrote for the name, in the game's code page; "" when
+    // that is the same file.
+    std::string CodePageSavedGamePath(const std::string& TypedName) const;
+    // The file of a listed save in the saves folder, under its UTF-8 name or, failing that,
+    // its code-page name; "" for a name that would leave the folder.
     std::string ListedSavedGamePath(const std::string& Name) const;
+    // The name a folder entry is listed under, in the game's code page.
+    static std::string ShownFileName(const std::string& Entry);
     bool AutosaveDue() const;
 
     // High scores.
@@ -386,7 +394,7 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
-    // A name as the table keeps it: without "~", which would end its line.
+    // A name as the table keeps it: without "~" and the blanks around it; "" for no name.
     static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);

@@ -72,6 +72,27 @@ public:
         for (char C : Text) Form.FormKeyPress(&Form, C);
     }
 
+    // The field emptied with Backspace, then the text typed into it.
+    void TypeInto(const std::string& Field, const std::string& Text) {
+        ASSERT_NO_FATAL_FAILURE(Click(Field));
+        while (!Button(Field).Text.empty()) Key(8);
+        Type(Text);
+    }
+
+    // A click on the row that shows Item of a list of the current window.
+    void ClickRow(const std::string& List, const std::string& Item) {
+        const int L = Form.Interface.IndexOfList(List);
+        ASSERT_GE(L, 0) << List;
+        const TList& Rows = Form.Interface.Lists[size_t(L)];
+        int32_t Row = -1;
+        for (size_t i = 0; i < Rows.Items.size(); ++i)
+            if (Rows.Items[i] == Item) Row = int32_t(i) - Rows.TopRow;
+        ASSERT_TRUE(Row >= 0 && Row <= Rows.VisibleRows) << Item << " is not shown";
+        const TRect R = Rows.RowRect(Row);
+        const TRect& W = Form.Interface.Windows[size_t(Rows.Window)].Rect;
+        ClickAt({W.Left + (R.Left + R.Right) / 2, W.Top + (R.Top + R.Bottom) / 2});
+    }
+
     void Ticks(int Count) {
         for (int i = 0; i < Count; ++i) Form.GameTick();
     }

@@ -38,7 +38,8 @@ public:
 }  // namespace
 
 // The game is complete when its last card is passed: a card of the completed map played
-// again, after the map was loaded from the autosave, is a level like any other.
+// again, after the map was loaded from the autosave, is a level like any other and enters
+// no second row.
 TEST_F(WholeGame, OneGameEntersTheTableOnce) {
     Click("StartGame");
     for (int32_t Card = NextCard(); Card >= 0 && Window() != "GameCompleteWindow";
@@ -46,9 +47,15 @@ TEST_F(WholeGame, OneGameEntersTheTableOnce) {
         ASSERT_NO_FATAL_FAILURE(PlayCard(Card));
     }
     ASSERT_EQ(Window(), "GameCompleteWindow");
+    // A name of blanks is no name; the blanks around one are no part of it.
+    TypeInto("EditName", "  ");
+    Click("GameCompleteWindow_Close");
+    ASSERT_EQ(Window(), "GameCompleteWindow");
+    TypeInto("EditName", " Ann ");
     Click("GameCompleteWindow_Close");
     ASSERT_EQ(Window(), "HighScoresWindow");
     ASSERT_EQ(Form.Game.HighScores.size(), 1u);
+    EXPECT_EQ(Form.Game.HighScores[0].Name, "Ann");
 
     Click("WindowHSClose");
     Click("SMLoadGame");
