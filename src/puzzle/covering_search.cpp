@@ -312,23 +312,19 @@ void TCoveringSearch::Prepare() {
         std::sort(Values.rbegin(), Values.rend());
         for (size_t v = 0; v < Values.size() && v < Sides; ++v) K.Bound += Values[v];
         K.Sides = int64_t(Sides);
-        for (size_t b = a; b < N; ++b)
-            if (RuleOf[a][b] >= 0) {
-                const bool Multiple = L.Rules[size_t(RuleOf[a][b])].Kind == 6;
-                int64_t Most = 0;
-                for (size_t v = 0; v < Values.size(); ++v)
-                    Most = std::max<int64_t>(Most, Values[v]);
-                // The value of the rule for this pair alone.
-                const int Rule = RuleOf[a][b];
-                if (L.Rules[size_t(Rule)].Kind == 2) {
-                    Most = 0;
-                    for (const TPlacement& P : Kinds[b].Placements)
-                        Most = std::max<int64_t>(Most, MostScore + P.Score);
-                } else if (!Multiple && !K.Placements.empty() && !Kinds[b].Placements.empty()) {
-                    Most = RuleValue(Rule, K.Placements[0], Kinds[b].Placements[0]);
-                }
-                RulePairs.push_back({a, b, Multiple ? 0 : Most, Multiple});
-            }
+        // What one bonus of each rule between this kind and a later one can give.
+        for (size_t b = a; b < N; ++b) {
+            const int Rule = RuleOf[a][b];
+            if (Rule < 0) continue;
+            const uint8_t Kind = L.Rules[size_t(Rule)].Kind;
+            int64_t Most = 0;
+            if (Kind == 2)
+                for (const TPlacement& P : Kinds[b].Placements)
+                    Most = std::max<int64_t>(Most, MostScore + P.Score);
+            else if (Kind != 6 && !K.Placements.empty() && !Kinds[b].Placements.empty())
+                Most = RuleValue(Rule, K.Placements[0], Kinds[b].Placements[0]);
+            RulePairs.push_back({a, b, Most, Kind == 6});
+        }
     }
 
     CoveringCell.assign(size_t(CellCount), {});
