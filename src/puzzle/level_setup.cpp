@@ -7,7 +7,7 @@
 namespace {
 
 // Placements the search for the best board may try: a few milliseconds on the largest board.
-constexpr int64_t RankSearchBudget = 20000;
+constexpr int64_t RankSearchBudget = 50000;
 
 }  // namespace
 
