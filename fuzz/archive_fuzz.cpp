@@ -31,7 +31,6 @@ bool ReadAll(TFileFolder& Folder, TContents& Out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (ClaimsManyMembers(Data, Size)) return 0;
     const std::string Path = ScratchFile("input.zxc");
     WriteBytes(Path, Data, Size);
     TContents First;

@@ -7,7 +7,6 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (ClaimsManyMembers(Data, Size)) return 0;
     const std::string Source = ScratchFile("shipped.zxc");
     const std::string Dest = ScratchFile("working.zxc");
     WriteBytes(Source, Data, Size);

@@ -191,7 +191,3 @@ void DrawWindows(TDDForm& Form, size_t First, size_t Count) {
     }
     Form.Game.State = State;
 }
-
-bool ClaimsManyMembers(const uint8_t* Data, size_t Size) {
-    return Size >= 6 && (Data[4] | Data[5] << 8) > 2048;
-}

@@ -127,6 +127,9 @@ private:
     enum class TRunPhase { Starting, Loading, Running };
     TRunPhase Phase = TRunPhase::Starting;
     bool GameLoaded = false;  // the loading sequence has run
+    uint32_t QuitPolled = 0;  // tick of the last look for a quit during the start
+    void WatchQuitWhileLoading(bool On);
+    void EndStartOnQuit();
     HWND_ WindowRecord;       // the window as the display device sees it
     int32_t DesktopHeight = 0;
     HWND DisplayWindow();

@@ -8,12 +8,16 @@
 #include "platform/winapi/desktop.h"
 #include "platform/winapi/files.h"
 #include "platform/winapi/registry.h"
+#include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
 
 namespace {
 
 constexpr uint32_t BassVersion18 = 1 | (8u << 16);
 constexpr int MorphQuality = 90;
+// How often the start looks for a quit: often enough to end within a second, seldom enough
+// to cost nothing beside the work.
+constexpr uint32_t QuitPollMs = 50;
 
 // A write killed before its rename leaves its temporary file; every folder the game writes
 // into is swept once at start, so that they never pile up.
@@ -103,6 +107,7 @@ void TDDForm::OpenArchives() {
         TPNGMorf Morf(MorphQuality);
         Morf.Progress = [this](const std::string& FileName, int Percent) {
             MorphProgress(FileName, Percent);
+            EndStartOnQuit();
         };
         Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "game\\GameFF.zxc") + "\" Dest=\"" +
                       GameCopy + "\"");
@@ -121,13 +126,35 @@ void TDDForm::OpenArchives() {
     GameFolder = std::make_unique<TFileFolder>(GameCopy);
     SurfEngine.LevelFolder = LevelFolder.get();
     SurfEngine.GameFolder = GameFolder.get();
+    WatchQuitWhileLoading(true);
 }
 
 void TDDForm::MorphProgress(const std::string& FileName, int Percent) {
     if (!Form2) return;
+    // An archive of many members reports the same figure many times: paint what changed.
+    const int Before = Form2->ProgressBar1.Position();
     Form2->ProgressBar1.SetPosition(Percent);
+    if (Form2->ProgressBar1.Position() == Before && Form2->Label2.Caption == FileName) return;
     Form2->Label2.Caption = FileName;
     Form2->Repaint();
+}
+
+// The loading reads the archives from its first step to its last: each read looks for a quit.
+void TDDForm::WatchQuitWhileLoading(bool On) {
+    const std::function<void()> Watch = [this] { EndStartOnQuit(); };
+    for (TFileFolder* Folder : {LevelFolder.get(), GameFolder.get()})
+        if (Folder) Folder->OnRead = On ? Watch : nullptr;
+}
+
+// A quit asked for during the start ends the program at once, without a box. Whatever was
+// being written goes through the atomic writer, which leaves the old file or none.
+void TDDForm::EndStartOnQuit() {
+    const uint32_t Now = GetTickCount();
+    if (QuitPolled != 0 && Now - QuitPolled < QuitPollMs) return;
+    QuitPolled = Now == 0 ? 1 : Now;
+    if (!Application.QuitRequested()) return;
+    Application.Terminate();
+    throw EAbort();
 }
 
 void TDDForm::FormActivate(TObject*) {
@@ -136,7 +163,13 @@ void TDDForm::FormActivate(TObject*) {
     if (GameLoaded || !GameFolder || !LevelFolder) return;
     GameLoaded = true;
     Phase = TRunPhase::Loading;
-    RunGame();
+    try {
+        RunGame();
+    } catch (...) {
+        WatchQuitWhileLoading(false);
+        throw;
+    }
+    WatchQuitWhileLoading(false);
     if (Phase == TRunPhase::Loading) Phase = TRunPhase::Running;
 }
 
