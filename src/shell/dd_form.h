@@ -81,6 +81,7 @@ public:
     // Sender nil: a display switch re-reads the settings and restyles the window only.
     void FormCreate(TObject* Sender);
     void OpenArchives();
+    void DropDamagedCopy(const std::string& Copy, const std::string& Shipped);
     void MorphProgress(const std::string& FileName, int Percent);
     void FormActivate(TObject* Sender);
     // Shows the error; a failure in start-up or loading then ends the program.

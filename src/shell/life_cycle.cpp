@@ -2,7 +2,9 @@
 // exception handler and the end.
 #include <filesystem>
 
+#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "archive/working_copy.h"
 #include "platform/vcl/message_box.h"
 #include "platform/winapi/atomic_file.h"
 #include "platform/winapi/desktop.h"
@@ -10,6 +12,7 @@
 #include "platform/winapi/registry.h"
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
+#include "shell/log.h"
 
 namespace {
 
@@ -103,16 +106,18 @@ void TDDForm::StyleWindow() {
 void TDDForm::OpenArchives() {
     const std::string GameCopy = GamePath(ProgramFolder, "temp\\GameFF.zxc");
     const std::string LevelCopy = GamePath(ProgramFolder, "temp\\TriSqrFF.zxc");
+    const std::string GameShipped = GamePath(ProgramFolder, "game\\GameFF.zxc");
+    const std::string LevelShipped = GamePath(ProgramFolder, "levels\\TriSqrFF.zxc");
+    DropDamagedCopy(GameCopy, GameShipped);
+    DropDamagedCopy(LevelCopy, LevelShipped);
     if (!FileExists(GameCopy) || !FileExists(LevelCopy)) {
         TPNGMorf Morf(MorphQuality);
         Morf.Progress = [this](const std::string& FileName, int Percent) {
             MorphProgress(FileName, Percent);
             EndStartOnQuit();
         };
-        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "game\\GameFF.zxc") + "\" Dest=\"" +
-                      GameCopy + "\"");
-        Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "levels\\TriSqrFF.zxc") + "\" Dest=\"" +
-                      LevelCopy + "\"");
+        Morf.Jobs.Add("Source=\"" + GameShipped + "\" Dest=\"" + GameCopy + "\"");
+        Morf.Jobs.Add("Source=\"" + LevelShipped + "\" Dest=\"" + LevelCopy + "\"");
         if (Form2) Form2->Show();
         try {
             Morf.Execute();
@@ -127,6 +132,24 @@ void TDDForm::OpenArchives() {
     SurfEngine.LevelFolder = LevelFolder.get();
     SurfEngine.GameFolder = GameFolder.get();
     WatchQuitWhileLoading(true);
+}
+
+// A working copy that is no longer what the conversion made (cut short, bits flipped) would
+// end every start in an error box: it is removed, so that this start makes it again. Only a
+// shipped archive that opens whole can be trusted to make a better one.
+void TDDForm::DropDamagedCopy(const std::string& Copy, const std::string& Shipped) {
+    if (!FileExists(Copy) || !FileExists(Shipped)) return;
+    try {
+        TFileFolder CopyFolder(Copy);
+        TFileFolder ShippedFolder(Shipped);
+        if (!FolderOpenedWhole(ShippedFolder) || WorkingCopyWhole(CopyFolder, ShippedFolder))
+            return;
+    } catch (const Exception&) {
+        return;  // what cannot be opened shows as it does without the look
+    }
+    AppendLogLine(ProgramFolder, "debug.log", "Damaged working copy made again:", Copy);
+    std::error_code Ec;
+    std::filesystem::remove(Copy, Ec);
 }
 
 void TDDForm::MorphProgress(const std::string& FileName, int Percent) {

@@ -113,8 +113,7 @@ bool TApplication::QuitRequested() {
     SDL_PumpEvents();
     if (SDL_HasEvent(SDL_QUIT)) return true;
     SDL_Event Events[32];
-    const int Got =
-        SDL_PeepEvents(Events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    const int Got = SDL_PeepEvents(Events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < Got; ++i)
         if (Events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
     return false;
