@@ -132,7 +132,6 @@ private:
     void WatchQuitWhileLoading(bool On);
     void EndStartOnQuit();
     HWND_ WindowRecord;       // the window as the display device sees it
-    int32_t DesktopHeight = 0;
     HWND DisplayWindow();
     bool SetUpDisplay();
     void DisplayFailed();

@@ -43,7 +43,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         int32_t Width = 0, Height = 0;
         GetDesktopSize(Width, Height);
         Settings.DesktopWidth = Width;
-        DesktopHeight = Height;
+        Settings.DesktopHeight = Height;
 
         MoveCursor = -1;
         Game.CurrentLevel = -1;
@@ -79,9 +79,9 @@ void TDDForm::StyleWindow() {
     if (Settings.FullScreenMode == 1) {
         // The window itself covers the desktop, so that it does even where no window
         // manager makes it full screen.
-        if (Settings.DesktopWidth > 0 && DesktopHeight > 0) {
+        if (Settings.DesktopWidth > 0 && Settings.DesktopHeight > 0) {
             SetBounds(0, 0);
-            SetClientSize(Settings.DesktopWidth, DesktopHeight);
+            SetClientSize(Settings.DesktopWidth, Settings.DesktopHeight);
         }
         SetBorderStyle(bsNone);
         SetBorderIcons(0);

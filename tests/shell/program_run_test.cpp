@@ -128,6 +128,28 @@ TEST_F(ProgramRun, OnlyTheMissingCopyIsMade) {
     EXPECT_EQ(fs::last_write_time(Temp.File("temp/GameFF.zxc")), Kept);
 }
 
+// Sizes and positions from a hand-edited options.cfg that the desktop cannot hold fall back
+// to their defaults: the display is set up and the window is on the screen.
+TEST_F(ProgramRun, HandEditedOptionsStartOnTheDesktop) {
+    for (const char* Options : {"FullScreenMode=1\nScreenWidth=-1\nScreenHeight=0\n",
+                                "FullScreenMode=1\nScreenWidth=100000\n",
+                                "FullScreenMode=0\nWindowModeX=100000\nWindowModeY=100000\n",
+                                "FullScreenMode=0\nWindowModeX=2147483647\n"}) {
+        SCOPED_TRACE(Options);
+        WriteFile(Temp.File("options.cfg"), std::string("[Options]\n") + Options);
+        TDDForm Form;
+        Create(Form);
+        ASSERT_TRUE(Form.Application.RunPasses(3, 0));
+        EXPECT_TRUE(Form.CanCompose());
+        EXPECT_EQ(Form.Interface.CurrentWindow, Form.Interface.IndexOfWindow("StartMenuWindow"));
+        if (Form.Settings.FullScreenMode == 1) continue;
+        EXPECT_GE(Form.Left(), 0);
+        EXPECT_GE(Form.Top(), 0);
+        EXPECT_LE(Form.Left() + 800, Form.Settings.DesktopWidth);
+        EXPECT_LE(Form.Top() + 600, Form.Settings.DesktopHeight);
+    }
+}
+
 namespace {
 
 // One bit of a member's bytes flipped in place.
