@@ -16,9 +16,12 @@ public:
     explicit EConvertError(const std::string& value);
 };
 
-// A failed file operation, with the run-time's error code ("I/O error 103").
+// A failed file operation, with the run-time's error code ("I/O error 103"); where the file
+// is known, its name and the system's reason follow ("I/O error 101: temp/GameFF.zxc: No
+// space left on device").
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int code);
+    EInOutError(int code, const std::string& fileName, int systemError);
     int ErrorCode;
 };

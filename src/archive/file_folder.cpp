@@ -90,7 +90,7 @@ TDirEntry ParseEntry(const uint8_t* p) {
 TFileFolder::TFileFolder(const std::string& FileName) : FFileName(FileName) {
     FilePtr file(std::fopen(FileName.c_str(), "r+b"));
     // The original's handler closes a file that was never opened, which fails with 103.
-    if (!file) throw EInOutError(103);
+    if (!file) throw EInOutError(103, FileName, errno);
     try {
         ReadHeaderAndDir(file.get());
     } catch (const Exception&) {
@@ -110,11 +110,11 @@ void TFileFolder::ReadHeaderAndDir(std::FILE* File) {
 
     // A count the file cannot hold is damage, never 65535 members to list and convert.
     std::vector<uint8_t> dir(static_cast<size_t>(FHeader.Count) * DirEntrySize, 0);
-    if (std::fseek(File, 0, SEEK_END) != 0) throw EInOutError(103);
+    if (std::fseek(File, 0, SEEK_END) != 0) throw EInOutError(103, FFileName, errno);
     const long fileLength = std::ftell(File);
     if (fileLength < 0 || size_t(fileLength) - HeaderSize < dir.size())
         throw Exception("Cannot open Dir (wrong size)");
-    if (std::fseek(File, HeaderSize, SEEK_SET) != 0) throw EInOutError(103);
+    if (std::fseek(File, HeaderSize, SEEK_SET) != 0) throw EInOutError(103, FFileName, errno);
     if (std::fread(dir.data(), 1, dir.size(), File) < dir.size())
         throw Exception("Cannot open Dir (wrong size)");
 
@@ -153,7 +153,7 @@ void TFileFolder::LoadFile(const std::string& Name) {
     if (i < 0) throw Exception("Cannot load file (wrong file name)");
     // Plain system calls: an archive of many members is read member by member.
     const FileHandle file(::open(FFileName.c_str(), O_RDWR | O_CLOEXEC));
-    if (file.Fd < 0) throw EInOutError(OpenErrorCode(errno));
+    if (file.Fd < 0) throw EInOutError(OpenErrorCode(errno), FFileName, errno);
 
     TMemFile& slot = FMemFiles[static_cast<size_t>(i)];
     const TDirEntry& entry = FDir[static_cast<size_t>(i)];
@@ -161,7 +161,7 @@ void TFileFolder::LoadFile(const std::string& Name) {
 
     // The directory is outside data: never trust it to stay inside the file.
     struct stat info {};
-    if (::fstat(file.Fd, &info) != 0) throw EInOutError(103);
+    if (::fstat(file.Fd, &info) != 0) throw EInOutError(103, FFileName, errno);
     const int64_t fileLength = info.st_size;
     const int64_t start = int64_t{FDataStart} + entry.Offset;
     if (entry.Offset < 0 || entry.Size < 0 || start + entry.Size > fileLength)
@@ -240,8 +240,9 @@ void TFileFolder::Save() {
             file.Write(m.Stream->Memory(), static_cast<size_t>(m.Stream->Size()));
         file.Commit();
     } catch (const EFileReplace& e) {
-        throw EInOutError(e.Stage == EFileReplace::Create ? OpenErrorCode(e.ErrorCode)
-                                                          : WriteErrorCode);
+        throw EInOutError(
+            e.Stage == EFileReplace::Create ? OpenErrorCode(e.ErrorCode) : WriteErrorCode,
+            FFileName, e.ErrorCode);
     }
 }
 

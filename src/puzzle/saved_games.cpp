@@ -182,7 +182,7 @@ std::vector<std::string> TDDForm::SavedGameNames(const std::string& FolderName) 
         if (Entry.size() >= 3 && Entry.compare(Entry.size() - 3, 3, "sav") == 0)
             Entries.push_back(std::move(Entry));
     }
-    if (Error) throw EInOutError(Error.value());
+    if (Error) throw EInOutError(Error.value(), Folder, Error.value());
     std::sort(Entries.begin(), Entries.end(), LessIgnoringCase);
     for (std::string& Entry : Entries) Entry.resize(Entry.size() >= 4 ? Entry.size() - 4 : 0);
     return Entries;

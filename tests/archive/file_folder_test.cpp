@@ -125,7 +125,8 @@ TEST_F(FileFolderTest, MissingFileFailsWithIoError103) {
         ADD_FAILURE() << "opened a missing file";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 103);
-        EXPECT_STREQ(e.what(), "I/O error 103");
+        EXPECT_EQ(e.what(),
+                  "I/O error 103: " + Temp.File("missing.zxc") + ": No such file or directory");
     }
 }
 

@@ -69,7 +69,7 @@ TEST(IniFile, UnwritableFileRaisesAndKeepsTheOldOne) {
         ini.UpdateFile();
         ADD_FAILURE() << "no error on a full disk";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": File too large");
     }
     EXPECT_EQ(ReadFile(path), "[Options]\nA=0\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);

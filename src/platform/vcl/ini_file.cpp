@@ -4,6 +4,8 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <cstring>
+
 #include "archive/errors.h"
 #include "archive/helpers.h"
 #include "platform/winapi/atomic_file.h"
@@ -51,11 +53,10 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Ident, b
 
 void TIniFile::UpdateFile() const {
     std::string Text;
-    bool Written = FIni->Save(Text) >= 0;
+    if (FIni->Save(Text) < 0) throw Exception("Unable to write to " + FFileName);
     try {
-        if (Written) ReplaceFile(FFileName, Text.data(), Text.size());
-    } catch (const EFileReplace&) {
-        Written = false;
+        ReplaceFile(FFileName, Text.data(), Text.size());
+    } catch (const EFileReplace& E) {
+        throw Exception("Unable to write to " + FFileName + ": " + std::strerror(E.ErrorCode));
     }
-    if (!Written) throw Exception("Unable to write to " + FFileName);
 }
