@@ -2,8 +2,8 @@
 // of the copy read, and its pictures loaded as the engine loads them.
 #include <filesystem>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 
 namespace fs = std::filesystem;
 

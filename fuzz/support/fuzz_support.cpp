@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 #include "support/temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "archive/errors.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The high-score table: its file, its order, and the page shown in the scores window.
 #include <array>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/scrambler.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"

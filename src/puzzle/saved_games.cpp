@@ -7,10 +7,11 @@
 #include <limits>
 #include <system_error>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/scrambler.h"
 #include "archive/words.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"

@@ -2,9 +2,10 @@
 // exception handler and the end.
 #include <filesystem>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
 #include "archive/working_copy.h"
+#include "engine/log.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/message_box.h"
 #include "platform/winapi/atomic_file.h"
 #include "platform/winapi/desktop.h"
@@ -12,7 +13,6 @@
 #include "platform/winapi/registry.h"
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
-#include "shell/log.h"
 
 namespace {
 

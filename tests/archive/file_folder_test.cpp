@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/temp_folder.h"
 
 namespace {

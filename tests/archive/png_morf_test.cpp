@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "archive/errors.h"
 #include "morf_fixture.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 #include "support/file_size_limit.h"
 

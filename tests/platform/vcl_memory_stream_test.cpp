@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "archive/errors.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 
 // libpng reports errors by longjmp: every call into it runs inside a function of plain
 // locals whose setjmp catches the jump, and the C++ exception is thrown only after it

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "archive/errors.h"
-#include "archive/helpers.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/winapi/atomic_file.h"
 
 struct TIniStore : CSimpleIniA {};

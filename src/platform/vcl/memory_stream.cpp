@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 
 namespace {
