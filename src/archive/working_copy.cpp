@@ -1,10 +1,13 @@
 #include "archive/working_copy.h"
 
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "platform/image/png_image.h"
-#include "platform/vcl/errors.h"
 
 namespace {
 
@@ -45,36 +48,75 @@ size_t MadeOf(const std::string& Name) {
     return 1;
 }
 
-bool LaidOutWhole(const TFileFolder& Copy) {
-    std::error_code ec;
-    const auto length = std::filesystem::file_size(Copy.FileName(), ec);
-    if (ec) return false;
-    int64_t end = 0;
-    for (size_t i = 0; i < Copy.Dir().size(); ++i) {
-        const TDirEntry& e = Copy.Dir()[i];
-        if (e.Offset != end || e.Size < 0 || Copy.IndexOf(e.Name) != int(i)) return false;
-        end += e.Size;
+// An archive's file, open for the look: each member is read into a buffer used again for
+// the next, with no open per member.
+class TArchiveReader {
+public:
+    explicit TArchiveReader(const TFileFolder& Folder)
+        : FFolder(Folder), FFd(::open(Folder.FileName().c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat Info {};
+        if (FFd >= 0 && ::fstat(FFd, &Info) == 0) FLength = Info.st_size;
     }
-    return int64_t{Copy.DataStart()} + end == int64_t(length);
+    ~TArchiveReader() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TArchiveReader(const TArchiveReader&) = delete;
+    TArchiveReader& operator=(const TArchiveReader&) = delete;
+
+    int64_t Length() const { return FLength; }
+
+    // Member Index's bytes; false when its entry points outside the file or the read fails.
+    bool Read(int Index, std::vector<uint8_t>& Bytes) const {
+        const TDirEntry& E = FFolder.Dir()[size_t(Index)];
+        const int64_t Start = int64_t{FFolder.DataStart()} + E.Offset;
+        if (E.Offset < 0 || E.Size < 0 || Start + E.Size > FLength) return false;
+        Bytes.resize(size_t(E.Size));
+        for (size_t Done = 0; Done < Bytes.size();) {
+            const ssize_t Got = ::pread(FFd, Bytes.data() + Done, Bytes.size() - Done,
+                                        static_cast<off_t>(Start + int64_t(Done)));
+            if (Got < 0 && errno == EINTR) continue;
+            if (Got <= 0) return false;
+            Done += size_t(Got);
+        }
+        return true;
+    }
+
+private:
+    const TFileFolder& FFolder;
+    int FFd;
+    int64_t FLength = -1;
+};
+
+bool LaidOutWhole(const TFileFolder& Copy, int64_t Length) {
+    int64_t End = 0;
+    for (size_t i = 0; i < Copy.Dir().size(); ++i) {
+        const TDirEntry& E = Copy.Dir()[i];
+        if (E.Offset != End || E.Size < 0 || Copy.IndexOf(E.Name) != int(i)) return false;
+        End += E.Size;
+    }
+    return int64_t{Copy.DataStart()} + End == Length;
 }
 
-bool MemberWhole(TFileFolder& Copy, TFileFolder& Shipped, int Index) {
-    const std::string& Name = Copy.Dir()[size_t(Index)].Name;
-    const TSource Source = SourceOf(Name);
-    const int From = Shipped.IndexOf(Source.Name);
-    if (From < 0 || Shipped.Dir()[size_t(From)].Name != Source.Name) return false;
-    const TMemoryStream& Made = Copy.Member(Name);
-    bool Whole = true;
-    if (Source.Copied) {
-        Whole = Made.Bytes() == Shipped.Member(Source.Name).Bytes();
-        Shipped.Stream(From).Clear();
-    } else if (IsPicture(Name)) {
-        Whole = PNGChunksIntact(Made.Memory(), size_t(Made.Size()));
+struct TLook {
+    TLook(const TFileFolder& C, const TFileFolder& S)
+        : Copy(C), Shipped(S), CopyFile(C), ShippedFile(S) {}
+
+    const TFileFolder& Copy;
+    const TFileFolder& Shipped;
+    TArchiveReader CopyFile, ShippedFile;
+    std::vector<uint8_t> Made, Kept;  // buffers of the member looked at
+
+    bool MemberWhole(int Index) {
+        const std::string& Name = Copy.Dir()[size_t(Index)].Name;
+        const TSource Source = SourceOf(Name);
+        const int From = Shipped.IndexOf(Source.Name);
+        if (From < 0 || Shipped.Dir()[size_t(From)].Name != Source.Name) return false;
+        if (!CopyFile.Read(Index, Made)) return false;
+        if (Source.Copied) return ShippedFile.Read(From, Kept) && Made == Kept;
+        // A JPEG the conversion made has nothing to be checked by.
+        return !IsPicture(Name) || PNGChunksIntact(Made.data(), Made.size());
     }
-    // A JPEG the conversion made has nothing to be checked by.
-    Copy.Stream(Index).Clear();
-    return Whole;
-}
+};
 
 }  // namespace
 
@@ -84,16 +126,14 @@ bool FolderOpenedWhole(const TFileFolder& Folder) {
            H.Count == static_cast<uint16_t>(~H.CountCheck) && Folder.Dir().size() == H.Count;
 }
 
-bool WorkingCopyWhole(TFileFolder& Copy, TFileFolder& Shipped) {
-    if (!FolderOpenedWhole(Copy) || !LaidOutWhole(Copy)) return false;
+bool WorkingCopyWhole(const TFileFolder& Copy, const TFileFolder& Shipped) {
+    if (!FolderOpenedWhole(Copy)) return false;
     size_t Expected = 0;
     for (const TDirEntry& E : Shipped.Dir()) Expected += MadeOf(E.Name);
     if (Copy.Dir().size() != Expected) return false;
-    try {
-        for (size_t i = 0; i < Copy.Dir().size(); ++i)
-            if (!MemberWhole(Copy, Shipped, int(i))) return false;
-    } catch (const Exception&) {
-        return false;
-    }
+    TLook Look(Copy, Shipped);
+    if (!LaidOutWhole(Copy, Look.CopyFile.Length())) return false;
+    for (size_t i = 0; i < Copy.Dir().size(); ++i)
+        if (!Look.MemberWhole(int(i))) return false;
     return true;
 }

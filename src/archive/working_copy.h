@@ -9,5 +9,4 @@ bool FolderOpenedWhole(const TFileFolder& Folder);
 // members back to back up to the end of the file, every name one the conversion gives from
 // a member of Shipped, the copied members byte for byte as in Shipped, and the joined
 // pictures with every chunk intact. A cut or flipped bits anywhere show; nothing is decoded.
-// The members' streams are emptied again after the look.
-bool WorkingCopyWhole(TFileFolder& Copy, TFileFolder& Shipped);
+bool WorkingCopyWhole(const TFileFolder& Copy, const TFileFolder& Shipped);
