@@ -1,7 +1,7 @@
 // Starting a level: read it, solve it, measure the ranks on the solution, then scatter.
 #include <algorithm>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace {

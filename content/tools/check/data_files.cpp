@@ -2,10 +2,11 @@
 // with the checks of form that the game's readers pass over in silence.
 #include <algorithm>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/words.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "archive/errors.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 
