@@ -120,13 +120,14 @@ void DrawCell(cairo_t* cr, const Poly& p, const std::vector<int>& zones, CellLoo
 namespace {
 
 // Mid to light fills, each far from every other: the dark rim of a piece stands at least 3:1
-// against every one.
+// against every one. More fills than any level has families, the two single cells included.
 const Rgb PieceColours[] = {
     {0.95, 0.45, 0.40}, {0.00, 0.90, 0.60}, {0.00, 0.55, 1.00}, {0.70, 0.65, 0.05},
     {0.45, 0.55, 0.55}, {1.00, 0.50, 0.90}, {0.90, 0.75, 0.55}, {0.80, 0.75, 1.00},
     {0.00, 0.85, 1.00}, {0.35, 0.55, 0.25}, {0.85, 0.50, 0.10}, {0.70, 0.40, 0.55},
     {0.60, 0.85, 0.70}, {0.60, 0.85, 0.35}, {0.95, 0.30, 0.55}, {0.60, 0.40, 0.85},
-    {0.15, 0.55, 0.75}, {0.00, 0.55, 0.45},
+    {0.15, 0.55, 0.75}, {0.00, 0.55, 0.45}, {0.90, 0.25, 1.00}, {0.15, 0.90, 0.15},
+    {0.00, 0.60, 0.00}, {1.00, 0.70, 0.75},
 };
 
 }  // namespace
