@@ -7,6 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TDDForm Form;
     TakeShipped(Form, spPictures | spInterface | spArchives | spLevelMap);
     AddInputMember(Form.GameFolder, "input.lng", Data, Size);
+    // Rules of every kind and of none, so that the rules' caption bars take hints too.
+    for (uint8_t Kind = 0; Kind <= RuleKinds + 1; ++Kind)
+        Form.Level.Rules.push_back({.Points = -int32_t(Kind) * 1000, .Kind = Kind});
     try {
         Form.LoadLanguage("input.lng");
     } catch (const Exception&) {

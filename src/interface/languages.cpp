@@ -1,6 +1,6 @@
 // The language files: captions, hints, level-map texts, the loading text and the rule
-// captions of one language, laid over the controls "interface.dat" made; and the language
-// code kept in the registry.
+// captions and hints of one language, laid over the controls "interface.dat" made; and the
+// language code kept in the registry.
 #include <algorithm>
 #include <array>
 
@@ -23,6 +23,8 @@ constexpr int MaxWords = 255;
 constexpr int32_t ChoicesTop = 62;
 const uint32_t ChoiceColor = RGBColor(255, 240, 200);
 const uint32_t ChoiceHoverColor = RGBColor(255, 255, 160);
+const std::string RuleBarPrefix = "RuleBar";
+const std::string PointsWord = "%points";
 
 std::string TrimControlsLeft(const std::string& S) {
     size_t p = 0;
@@ -55,6 +57,7 @@ public:
         for (const std::string& Line : Lines) ReadLine(Line);
         for (TBonusRule& r : F.Level.Rules)
             if (r.Kind >= 1 && r.Kind <= RuleKinds) r.Caption = F.Game.RuleCaptions[r.Kind - 1];
+        F.SetRuleHints();
         // Such desktops always play full screen.
         if (F.Settings.DesktopWidth <= 800) {
             const int b = I.IndexOfButton("CBFullScreen");
@@ -67,12 +70,22 @@ private:
     TInterface& I;
     int RuleIndex = 1;
     bool RuleBlock = false;
+    size_t HintIndex = 0;
+    bool HintBlock = false;
     bool NamesBlock = false;
     std::string LastNamed;
 
     void ReadLine(const std::string& Line) {
         if (RuleBlock && RuleIndex < 7) F.Game.RuleCaptions[size_t(RuleIndex++ - 1)] = Line;
         std::string key = KeyOf(Line);
+        // Every line up to the block's end is a hint, kind 1 first; none past the sixth.
+        if (HintBlock) {
+            if (key == "[/rulehints]")
+                HintBlock = false;
+            else if (HintIndex < F.Game.RuleHints.size())
+                F.Game.RuleHints[HintIndex++] = WordsFrom(Line, 1);
+            return;
+        }
         if (key == "[/languagenames]") NamesBlock = false;
         if (NamesBlock) {
             const std::string name = ExtractWord(Line, 1);
@@ -91,6 +104,8 @@ private:
             RuleBlock = false;
         else if (key == "[languagenames]")
             NamesBlock = true;
+        else if (key == "[rulehints]")
+            HintBlock = true;
         else if (key.rfind('~', 0) == 0)
             Caption("[b] " + LastNamed + " " + TrimControlsLeft(Line).substr(1), true);
         else if (key == "[b]")
@@ -279,4 +294,22 @@ void TDDForm::LoadLanguage(const std::string& MemberName) {
 
 void TDDForm::ReadLanguageLines(const std::vector<std::string>& Lines) {
     TLanguageReader(*this).Read(Lines);
+}
+
+void TDDForm::SetRuleHints() {
+    for (size_t i = 0;; ++i) {
+        const int b = Interface.IndexOfButton(RuleBarPrefix + std::to_string(i + 1));
+        if (b < 0) return;
+        TGButton& bar = Interface.Buttons[size_t(b)];
+        bar.State = i < Level.Rules.size() ? 1 : -1;
+        bar.Hint.clear();
+        if (i >= Level.Rules.size()) continue;
+        const TBonusRule& r = Level.Rules[i];
+        if (r.Kind < 1 || r.Kind > RuleKinds) continue;
+        bar.Hint = Game.RuleHints[r.Kind - 1];
+        const std::string points = std::to_string(r.Points);
+        for (size_t p = 0; (p = bar.Hint.find(PointsWord, p)) != std::string::npos;
+             p += points.size())
+            bar.Hint.replace(p, PointsWord.size(), points);
+    }
 }

@@ -31,6 +31,7 @@ void TDDForm::StartLevel() {
     ScatterFishkas();
     for (TBonusRule& R : Level.Rules) R.Count = 0;
     RuleLit.assign(Level.Rules.size(), 0);
+    SetRuleHints();
     MoveHistory.clear();
     MoveCursor = -1;
     HideFinishLevelButton();

@@ -44,6 +44,7 @@ struct TGame {
     uint8_t AverageRank = 0;
     int32_t TotalScore = 0;
     std::array<std::string, RuleKinds> RuleCaptions;  // kind k at [k - 1]
+    std::array<std::string, RuleKinds> RuleHints;     // what a rule of kind k gives, at [k - 1]
     uint8_t GoldRocks = 0;
     std::array<std::string, 5> RockImages;
     std::string MapStatusText;

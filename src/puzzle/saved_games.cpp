@@ -167,6 +167,7 @@ void TDDForm::ReadSavedGameLines(const std::string& Name, const std::vector<std:
     Level.Rules = std::move(NewRules);
     Level.Bonuses.clear();
     RuleLit.assign(Level.Rules.size(), 0);
+    SetRuleHints();
     Game.Cards = std::move(NewCards);
     Game.CurrentLevel = NewCurrent;
     Level.Rangs = NewRangs;

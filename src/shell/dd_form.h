@@ -501,6 +501,9 @@ public:
     void LoadLanguage(const std::string& MemberName);
     void ReadLanguageLines(const std::vector<std::string>& Lines);
     static bool ValidLangCode(const std::string& Code);
+    // The caption bar of rule i is the control "RuleBar" + (i + 1): a drawn rule's bar shows
+    // and hints what its kind gives ("%points" is its points); one without a rule is hidden.
+    void SetRuleHints();
 
     // Pointer input and hover: clicks, hover and keys on the controls and lists.
     std::string SavedBlockText;      // a text block's text before FillNameWord changed it

@@ -107,8 +107,14 @@ TEST(GameDataChecks, LanguagesMustCoverEveryText) {
         "[rulecaptions]\n1\n2\n3\n4\n5\n6\n[/rulecaptions]\n[progressbartext] Loading\n"
         "[mayclickonpassed] a\n[mayclick] b\n[cannotclick] c\n[cannotclickongold] d\n"
         "[b] Go Go\n[h] Go Start\n";
-    EXPECT_TRUE(CheckLanguages(ui, {{"enu.lng", good}, {"deu.lng", good}}).empty());
-    const auto errors = CheckLanguages(ui, {{"enu.lng", good}, {"deu.lng", "[b] Gone x\n"}});
+    const std::string hints = "[rulehints]\nA\nB\nC\nD\nE\nF\n[/rulehints]\n";
+    EXPECT_TRUE(CheckLanguages(ui, {{"enu.lng", good + hints}, {"deu.lng", good + hints}}).empty());
+    const auto errors =
+        CheckLanguages(ui, {{"enu.lng", good + "[rulehints]\nA\n\nC\nD\nE\nF\n[/rulehints]\n"},
+                            {"deu.lng", "[b] Gone x\n"}});
+    EXPECT_TRUE(Mentions(errors, "enu.lng has no hint for rule kind 2"));
+    EXPECT_TRUE(Mentions(errors, "deu.lng needs one rule-hint block"));
+    EXPECT_TRUE(Mentions(errors, "deu.lng has no hint for rule kind 1"));
     EXPECT_TRUE(Mentions(errors, "deu.lng has no hint for Go"));
     EXPECT_TRUE(Mentions(errors, "deu.lng captions the unknown control Gone"));
     EXPECT_TRUE(Mentions(errors, "deu.lng does not name the language enu.lng"));

@@ -25,10 +25,12 @@ TEST(CommandTable, CoversTheShippedInterface) {
 
     const std::set<std::string> PictureOnly = {"LevelCompletePictureRang",
                                                "GameCompletePictureRang"};
+    // The rules' caption bars are there for their hints only.
+    const std::set<std::string> HintOnly = {"RuleBar1", "RuleBar2", "RuleBar3", "RuleBar4"};
     std::set<std::string> Controls;
     for (const TGButton& B : Form.Interface.Buttons) {
         Controls.insert(B.Name);
-        if (B.Kind == bkButton && !PictureOnly.contains(B.Name)) {
+        if (B.Kind == bkButton && !PictureOnly.contains(B.Name) && !HintOnly.contains(B.Name)) {
             EXPECT_TRUE(Names.contains(B.Name)) << B.Name;
         }
     }

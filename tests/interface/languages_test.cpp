@@ -270,6 +270,34 @@ TEST(Languages, RuleCaptionsReachTheRulesOfTheLevel) {
     EXPECT_EQ(t.Button("StartGame").Text, "x");
 }
 
+// The caption bar of rule i is "RuleBar" + (i + 1); what it hints comes from the kind.
+TEST(Languages, RuleHintsReachTheCaptionBarsOfTheDrawnRules) {
+    TLanguageForm t;
+    t.Read("[button] RuleBar1\n[rect] 0 0 9 9\n[button] RuleBar2\n[button] RuleBar3\n");
+    t.Form.Level.Rules.resize(2);
+    t.Form.Level.Rules[0] = {.Points = 40, .Kind = 1};
+    t.Form.Level.Rules[1].Kind = 9;  // no such kind: no hint
+    t.Lang(
+        "[rulehints]\n  Worth  %points, %points%points\nTwo\n3\n4\n5\nSix\nSeventh\n"
+        "[/rulehints]\n[h] StartGame go\n");
+    const auto& h = t.Form.Game.RuleHints;
+    EXPECT_EQ(h[0], "Worth %points, %points%points");
+    EXPECT_EQ(h[5], "Six");
+    EXPECT_EQ(t.Button("StartGame").Hint, "go");
+    EXPECT_EQ(t.Button("RuleBar1").Hint, "Worth 40, 4040");
+    EXPECT_EQ(t.Button("RuleBar1").State, 1);
+    EXPECT_EQ(t.Button("RuleBar2").Hint, "");
+    EXPECT_EQ(t.Button("RuleBar2").State, 1);
+    EXPECT_EQ(t.Button("RuleBar3").State, -1);
+
+    // A short block replaces its lines only; its closing line is no hint.
+    t.Lang("[rulehints]\nOne\n[/rulehints]\n[b] StartGame x\n");
+    EXPECT_EQ(h[0], "One");
+    EXPECT_EQ(h[1], "Two");
+    EXPECT_EQ(t.Button("StartGame").Text, "x");
+    EXPECT_EQ(t.Button("RuleBar1").Hint, "One");
+}
+
 TEST(Languages, LoadingTwiceLeavesEveryCaptionWhereTheFirstLoadPutIt) {
     TLanguageForm t;
     t.Member("enu.lng",

@@ -63,6 +63,9 @@ TEST(SavedGame, LevelRoundTrip) {
     Prepare(Loader);
     Loader.Fishkas = {{1, 1, 0, 1, 0}};
     Loader.Level.Bonuses = {{0, 0, 0, 1, 1}};
+    for (const char* Bar : {"RuleBar1", "RuleBar2", "RuleBar3"})
+        Loader.Interface.Buttons.push_back({.Name = Bar});
+    Loader.Game.RuleHints = {"fixed %points", "b", "c", "d", "e", "many"};
     Loader.ReadSavedGame(Path);
     ASSERT_EQ(Loader.Fishkas.size(), 2u);
     EXPECT_EQ(Loader.Fishkas[1].X, -5);
@@ -75,6 +78,11 @@ TEST(SavedGame, LevelRoundTrip) {
     EXPECT_EQ(Loader.Level.Rules[1].Caption, "six");
     EXPECT_EQ(Loader.Level.Rules[0].Count, 0);
     EXPECT_TRUE(Loader.Level.Bonuses.empty());
+    // The caption bars hint what the loaded rules give; the third has no rule.
+    const std::vector<TGButton>& Bars = Loader.Interface.Buttons;
+    EXPECT_EQ(Bars[0].Hint, "fixed 100");
+    EXPECT_EQ(Bars[1].Hint, "many");
+    EXPECT_EQ(Bars[2].State, -1);
     for (size_t k = 0; k < 3; ++k) {
         const TLevelCard &A = Saver.Game.Cards[k], &B = Loader.Game.Cards[k];
         EXPECT_EQ(B.State, A.State) << k;

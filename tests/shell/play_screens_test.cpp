@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/hint_bubbles.h"
 #include "program_fixture.h"
 
 namespace {
@@ -203,4 +204,43 @@ TEST_F(PlayScreen, ScoresStayUnderAWindowOverTheLevel) {
         return Pixels;
     };
     EXPECT_EQ(Frame(0), Frame(888));
+}
+
+// The caption bar of every drawn rule hints what a rule of its kind gives, in the language
+// in use; the place of a rule the level does not have hints nothing.
+TEST_F(PlayScreen, RuleCaptionBarsHintWhatTheirRuleGives) {
+    struct TGives {
+        const char* English;
+        const char* German;
+    };
+    const TGives Kinds[] = {{"+ 100 points", "+ 100 Punkte"},
+                            {"both pieces' cell points", "Zellpunkte beider Teile"},
+                            {"zone 1", "Zone 1"},
+                            {"zone 2", "Zone 2"},
+                            {"zone 3", "Zone 3"},
+                            {"4x all cell points", "4x alle Zellpunkte"}};
+    const size_t Rules = Form.Level.Rules.size();
+    ASSERT_GT(Rules, 0u);
+    // The bubble shown once the mouse has rested on the rule's caption bar.
+    auto Hover = [&](size_t Rule) {
+        const TPoint Line = Form.RulePanelLine(int(Rule));
+        Form.FormMouseMove(&Form, 0, Line.X + 40, Line.Y + 9);
+        for (int T = 0; T < 45; ++T) Form.GameTick();
+        const int Bar = Form.Interface.IndexOfButton("RuleBar" + std::to_string(Rule + 1));
+        for (const TEffect& E : Form.SurfEngine.Effects)
+            if (E.Name == HintBubbleName(Bar) && E.State != esdead && E.WaitBeforStart == 0)
+                return E.Text;
+        return std::string("(none)");
+    };
+    for (const bool German : {false, true}) {
+        if (German) Form.LoadLanguage("deu.lng");
+        for (size_t i = 0; i < Rules; ++i) {
+            const uint8_t Kind = Form.Level.Rules[i].Kind;
+            ASSERT_TRUE(Kind >= 1 && Kind <= 6);
+            const std::string Gives = German ? Kinds[Kind - 1].German : Kinds[Kind - 1].English;
+            EXPECT_NE(Hover(i).find(Gives), std::string::npos)
+                << "rule " << i << " of kind " << int(Kind) << ": " << Hover(i);
+        }
+        EXPECT_EQ(Hover(Rules), "(none)");
+    }
 }

@@ -179,11 +179,12 @@ void MakeControlArt(PictureSet& set) {
     }
     set.Add("ListCursor", Field(316, 22, 0x2f6d7a, 0.85, 0x6fb7c2));
 
-    // The hint bubble: light, so that its black text reads.
+    // The hint bubble: light, so that its black text reads; wide enough for a line that
+    // says what a rule gives.
     {
-        SurfacePtr hint = NewPicture(196, 22);
+        SurfacePtr hint = NewPicture(300, 22);
         auto cr = Draw(hint);
-        RoundedRect(cr.get(), 0.5, 0.5, 195, 21, 6);
+        RoundedRect(cr.get(), 0.5, 0.5, 299, 21, 6);
         Gradient(cr.get(), 0, 22, 0xfff6dc, 0xf0dcaa, 0.96);
         cairo_fill_preserve(cr.get());
         SetColor(cr.get(), 0x7a5a22);

@@ -1,5 +1,6 @@
 #include "data_checks.h"
 
+#include <algorithm>
 #include <set>
 
 #include "text_lines.h"
@@ -51,9 +52,13 @@ bool HasWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-// How many pictures a control shows: Images[State - 1] for the states it can take.
-int ShownImages(int kind) {
-    switch (kind) {
+// How many pictures a control shows: Images[State - 1] for the states it can take. A
+// button that names no picture and has no caption is a bare place to hover.
+int ShownImages(const UiControl& c) {
+    if (c.Kind == 0 && c.Text.empty() &&
+        std::all_of(c.Images.begin(), c.Images.end(), [](const auto& i) { return i.empty(); }))
+        return 0;
+    switch (c.Kind) {
         case 0:
         case 5:
             return 3;
@@ -207,7 +212,7 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
     for (const auto& c : ui.Controls) {
         const std::string what = "control " + c.Name + " (line " + std::to_string(c.Line) + ")";
         const Origin o = OriginOf(ui, c.Window);
-        for (int i = 0; i < ShownImages(c.Kind); ++i) {
+        for (int i = 0; i < ShownImages(c); ++i) {
             Picture(errors, art, what, c.Images[i], o.X + c.Rect.Left, o.Y + c.Rect.Top);
             if (const auto pic = art.Pictures.find(c.Images[i]); pic != art.Pictures.end())
                 OnPanel(errors, ui, art, c.Window, what + " picture", c.Rect.Left, c.Rect.Top,
@@ -239,8 +244,14 @@ std::vector<std::string> CheckInterfaceLayout(const UiModel& ui, const ArtCatalo
         if (!c.Hint.empty() && hint != art.Pictures.end()) {
             if (art.TextWidth("azbuka", c.Hint) > hint->second.first - 10)
                 errors.push_back(what + " hint '" + c.Hint + "' is wider than its bubble");
-            InFrame(errors, what + " hint bubble", o.X + c.Rect.Left, o.Y + c.Rect.Bottom,
-                    hint->second.first, hint->second.second);
+            // The game puts the bubble under the control or, where that leaves the frame,
+            // beside it; where it lands exactly is checked on the game's own placement.
+            const int w = hint->second.first, h = hint->second.second;
+            const int left = o.X + c.Rect.Left, right = o.X + c.Rect.Right, top = o.Y + c.Rect.Top;
+            const bool fits = (left + w <= kFrameW && o.Y + c.Rect.Bottom + h <= kFrameH) ||
+                              (left - 2 - w >= 0 && top + h <= kFrameH) ||
+                              (right + 3 + w <= kFrameW && top + h <= kFrameH);
+            if (!fits) InFrame(errors, what + " hint bubble", left, o.Y + c.Rect.Bottom, w, h);
         }
     }
     for (const auto& name : ControlsNeedingHints()) {
@@ -342,6 +353,12 @@ std::vector<std::string> CheckLanguages(const UiModel& ui,
         const auto blocks = RuleBlockSizes(text);
         if (blocks.size() != 1 || blocks[0] != 6)
             errors.push_back(member + " needs one rule-caption block of exactly six lines");
+        const auto hintBlocks = RuleBlockSizes(text, "rulehints");
+        if (hintBlocks.size() != 1 || hintBlocks[0] != 6)
+            errors.push_back(member + " needs one rule-hint block of exactly six lines");
+        for (size_t k = 0; k < lang.RuleHints.size(); ++k)
+            if (lang.RuleHints[k].empty())
+                errors.push_back(member + " has no hint for rule kind " + std::to_string(k + 1));
         for (const auto& [other, unused] : languageTexts)
             if (lang.Names.count(other) == 0 || lang.Names.at(other).empty())
                 errors.push_back(member + " does not name the language " + other);

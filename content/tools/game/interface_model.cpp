@@ -242,8 +242,9 @@ UiModel ReadInterface(const std::string& text, const UiMetrics& m) {
 UiLanguage ReadLanguage(const std::string& text) {
     UiLanguage lang;
     lang.RuleCaptions.assign(6, "");
-    int ruleIndex = 0;
-    bool ruleBlock = false, namesBlock = false;
+    lang.RuleHints.assign(6, "");
+    int ruleIndex = 0, hintIndex = 0;
+    bool ruleBlock = false, hintBlock = false, namesBlock = false;
     std::string lastNamed;
     bool lastIsHint = false;
     for (const std::string& raw : SplitLines(text)) {
@@ -253,6 +254,14 @@ UiLanguage ReadLanguage(const std::string& text) {
         }
         auto w = SplitWords(raw);
         std::string key = LineKey(raw);
+        if (hintBlock) {
+            if (key == "[/rulehints]")
+                hintBlock = false;
+            else if (hintIndex < 6)
+                lang.RuleHints[hintIndex++] = JoinWords(w, 0);
+            continue;
+        }
+        if (key == "[rulehints]") hintBlock = true;
         if (key == "[/languagenames]") namesBlock = false;
         if (namesBlock && w.size() >= 1) {
             lang.Names[w[0]] = w.size() > 1 ? w[1] : "";
@@ -328,15 +337,15 @@ void ApplyLanguage(UiModel& ui, const UiLanguage& lang, const UiMetrics& m) {
     }
 }
 
-std::vector<int> RuleBlockSizes(const std::string& text) {
+std::vector<int> RuleBlockSizes(const std::string& text, const std::string& block) {
     std::vector<int> sizes;
     bool open = false;
     for (const std::string& raw : SplitLines(text)) {
         const std::string key = LineKey(raw);
-        if (key == "[rulecaptions]") {
+        if (key == "[" + block + "]") {
             open = true;
             sizes.push_back(0);
-        } else if (key == "[/rulecaptions]") {
+        } else if (key == "[/" + block + "]") {
             open = false;
         } else if (open) {
             ++sizes.back();

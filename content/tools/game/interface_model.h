@@ -76,6 +76,7 @@ struct UiLanguage {
     std::map<std::string, std::string> Names;        // "[languagenames]"
     std::map<std::string, std::string> StatusTexts;  // "[mayclick]" and the like
     std::vector<std::string> RuleCaptions;
+    std::vector<std::string> RuleHints;  // "[rulehints]": what a rule of each kind gives
     std::string ProgressText;
     bool HasProgressText = false;
 };
@@ -87,8 +88,8 @@ UiLanguage ReadLanguage(const std::string& text);
 // Lays the language's captions and hints onto the model as the game would.
 void ApplyLanguage(UiModel& model, const UiLanguage& language, const UiMetrics& metrics);
 
-// The lines of the rule-caption blocks of a file, one count per block.
-std::vector<int> RuleBlockSizes(const std::string& text);
+// The lines of the blocks "[rulecaptions]" (or "[rulehints]") of a file, one count per block.
+std::vector<int> RuleBlockSizes(const std::string& text, const std::string& block = "rulecaptions");
 
 // The text-block pieces the game draws: cut at every "~", the rest dropped.
 std::vector<std::string> TextBlockLines(const std::string& text);

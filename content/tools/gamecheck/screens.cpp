@@ -358,6 +358,12 @@ void CheckPieces(TReport& Report, TDDForm& F, const std::string& Folder) {
             Report.Fail(Name, "the game's own solution does not fill the board");
             continue;
         }
+        for (size_t r = 0; r < F.Level.Rules.size(); ++r) {
+            const int Bar = F.Interface.IndexOfButton("RuleBar" + std::to_string(r + 1));
+            if (Bar < 0 || F.Interface.Buttons[size_t(Bar)].Hint.empty())
+                Report.Fail(Name,
+                            "rule " + std::to_string(r + 1) + " has no caption bar to hint it");
+        }
         const TShot Solved = Compose(F);
         if (Card == 2) SaveShot(Report, Solved, Folder, "SolvedBoard");
         TPieceFigures Level;
