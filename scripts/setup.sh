@@ -3,7 +3,7 @@
 
 QUILLORA_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libpng-dev
 libjpeg-dev zlib1g-dev libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
-libpixman-1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libx11-dev xvfb xdotool imagemagick strace
+libpixman-1-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libx11-dev libxtst-dev xvfb xdotool imagemagick strace
 clang libclang-rt-14-dev"
 
 quillora_install_packages() {
