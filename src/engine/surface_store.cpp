@@ -53,13 +53,20 @@ void TSurfEngine::Destroy() {
 
 void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
                              int32_t Y, uint32_t Flags) {
-    if (FRecording &&
+    if (FRecording != TRecording::Off &&
         KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
                      DstName))
         return;
     const TSurface* src = Find(SrcName);
     const TSurface* dst = Find(DstName);
-    if (src && dst) dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+    if (!src || !dst) return;
+    if (!FClipping) {
+        dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+        return;
+    }
+    TDDRect Part;
+    if (ClipSource(X, Y, src->Surface->Width(), src->Surface->Height(), Part))
+        dst->Surface->BltFast(X + Part.left, Y + Part.top, src->Surface, &Part, Flags);
 }
 
 bool TSurfEngine::CreateSurface(const LPDIRECTDRAW7& DD, LPDIRECTDRAWSURFACE7& Surface,
