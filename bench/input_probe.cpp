@@ -17,7 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Side = 12;                        // the square read, right and below the pointer
+constexpr int Side = 12;                          // the square read, right and below the pointer
 constexpr auto GiveUp = std::chrono::seconds(1);  // a move that never shows
 
 std::vector<unsigned long> ReadSquare(Display* Dpy, Window Root, int X, int Y) {

@@ -171,14 +171,21 @@ std::unique_ptr<PlayScene> SceneWithHeldPiece(benchmark::State& State, int Bits)
 }
 
 // One step of the held piece across the board, with a game tick so the effects run. The
-// effects the scene started (sparks among them) outlive one crossing of the board, but not
-// many: every crossing starts from them as they were, so every frame of a run has them and
-// the crossings are alike.
-constexpr int MoveSteps = 24;
+// effects the scene started do not live for ever: when one of them has ended, they all start
+// again as they were, so that every frame has them.
+constexpr int MoveSteps = 32;
 void MoveHeldPiece(TDDForm& F, int Step, const std::vector<TEffect>& Running) {
-    if (Step == 0) F.SurfEngine.Effects = Running;
+    if (F.SurfEngine.Effects.size() < Running.size()) F.SurfEngine.Effects = Running;
     F.GameTick();
     F.FormMouseMove(&F, {}, F.BoardOriginX + 40 + 12 * Step, F.BoardOriginY + 120 + 5 * Step);
+}
+
+// The effects of the scene that still run.
+std::vector<TEffect> RunningEffects(const TDDForm& F) {
+    std::vector<TEffect> Running;
+    for (const TEffect& E : F.SurfEngine.Effects)
+        if (E.State != esdead) Running.push_back(E);
+    return Running;
 }
 
 // The whole frame, composed and presented. Moving, the held piece crosses the board a step a
@@ -188,7 +195,7 @@ void RunPlayFrame(benchmark::State& State, int Bits, bool Moving) {
         const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
         if (!Scene) return;
         TDDForm& F = Scene->Form;
-        const std::vector<TEffect> Running = F.SurfEngine.Effects;
+        const std::vector<TEffect> Running = RunningEffects(F);
         F.RenderFrame();
         int Step = 0;
         size_t FewestEffects = F.SurfEngine.Effects.size();
@@ -217,7 +224,7 @@ void RunPresent(benchmark::State& State, int Bits, bool Moving) {
         const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
         if (!Scene) return;
         TDDForm& F = Scene->Form;
-        const std::vector<TEffect> Running = F.SurfEngine.Effects;
+        const std::vector<TEffect> Running = RunningEffects(F);
         const LPDIRECTDRAWSURFACE7& Composed =
             F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
         std::vector<LPDIRECTDRAWSURFACE7> Frames;

@@ -93,16 +93,16 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
 void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstName, int32_t X,
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
-    if (FRecording != TRecording::Off && KeptForLayer({.Kind = TLayerCall::Alpha,
-                                    .Source = SrcName,
-                                    .X = X,
-                                    .Y = Y,
-                                    .Opacity = Opacity,
-                                    .HasRect = SrcRect != nullptr,
-                                    .Rect = SrcRect ? *SrcRect : TRect{},
-                                    .TintColor = TintColor,
-                                    .TintWeight = TintWeight},
-                                   DstName))
+    if (Recording() && KeptForLayer({.Kind = TLayerCall::Alpha,
+                                     .Source = SrcName,
+                                     .X = X,
+                                     .Y = Y,
+                                     .Opacity = Opacity,
+                                     .HasRect = SrcRect != nullptr,
+                                     .Rect = SrcRect ? *SrcRect : TRect{},
+                                     .TintColor = TintColor,
+                                     .TintWeight = TintWeight},
+                                    DstName))
         return;
     const TSurface* src = Find(SrcName);
     if (!src || src->AlphaWidth == -1) return;
@@ -129,15 +129,15 @@ const TSurfFont* TSurfEngine::FindFont(const std::string& Name) const {
 void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
-    if (FRecording != TRecording::Off && KeptForLayer({.Kind = TLayerCall::Glyphs,
-                                    .Source = FontName,
-                                    .Text = Text,
-                                    .X = X,
-                                    .Y = Y,
-                                    .Opacity = Opacity,
-                                    .TintColor = TintColor,
-                                    .TintWeight = TintWeight},
-                                   DstName))
+    if (Recording() && KeptForLayer({.Kind = TLayerCall::Glyphs,
+                                     .Source = FontName,
+                                     .Text = Text,
+                                     .X = X,
+                                     .Y = Y,
+                                     .Opacity = Opacity,
+                                     .TintColor = TintColor,
+                                     .TintWeight = TintWeight},
+                                    DstName))
         return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs || glyphs->AlphaWidth == -1) return;

@@ -33,7 +33,8 @@ bool Overlap(const TDDRect& A, const TDDRect& B) {
 
 // X, Y, W, H cut to the frame, in 64 bits so that no position wraps into view.
 TDDRect FrameArea(int64_t X, int64_t Y, int64_t W, int64_t H, int32_t FrameW, int32_t FrameH) {
-    TDDRect R{int32_t(std::clamp<int64_t>(X, 0, FrameW)), int32_t(std::clamp<int64_t>(Y, 0, FrameH)),
+    TDDRect R{int32_t(std::clamp<int64_t>(X, 0, FrameW)),
+              int32_t(std::clamp<int64_t>(Y, 0, FrameH)),
               int32_t(std::clamp<int64_t>(X + W, 0, FrameW)),
               int32_t(std::clamp<int64_t>(Y + H, 0, FrameH))};
     return IsEmpty(R) ? TDDRect{} : R;
@@ -216,9 +217,8 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, const std::vect
         auto At = [&](size_t i, size_t j) -> uint16_t& { return L[i * (B + 1) + j]; };
         for (size_t i = A; i-- > 0;)
             for (size_t j = B; j-- > 0;)
-                At(i, j) = Old[Head + i] == New[Head + j]
-                               ? uint16_t(At(i + 1, j + 1) + 1)
-                               : std::max(At(i + 1, j), At(i, j + 1));
+                At(i, j) = Old[Head + i] == New[Head + j] ? uint16_t(At(i + 1, j + 1) + 1)
+                                                          : std::max(At(i + 1, j), At(i, j + 1));
         for (size_t i = 0, j = 0; i < A && j < B;) {
             if (At(i, j) == At(i + 1, j + 1) + 1 && Old[Head + i] == New[Head + j]) {
                 OldMatched[i++] = 1;

@@ -68,7 +68,6 @@ struct TLayerCall {
     bool operator==(const TLayerCall& Other) const;
 };
 
-
 // ---- Effects ----
 // Motion modes of an effect.
 inline constexpr uint8_t mtline = 0;
@@ -253,6 +252,7 @@ public:
 
 private:
     void FlagPiece(int32_t Fishka, uint8_t Flag);
+    bool Recording() const { return FRecording != TRecording::Off; }
     // True when the call was kept for the frame rather than to be drawn now.
     bool KeptForLayer(TLayerCall Call, const std::string& DstName);
     TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source) const;

@@ -53,7 +53,7 @@ void TSurfEngine::Destroy() {
 
 void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
                              int32_t Y, uint32_t Flags) {
-    if (FRecording != TRecording::Off &&
+    if (Recording() &&
         KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
                      DstName))
         return;

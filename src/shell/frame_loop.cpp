@@ -40,12 +40,11 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         FPS = static_cast<uint8_t>(FrameCounter);
         FrameCounter = 0;
     }
-    // One frame a tick: input that came in between shows in the next one. Until then the
-    // loop sleeps, woken early only by an event.
-    if (Pacer.TakeTick(Now)) {
-        GameTick();
-        RenderFrame();
-    }
+    // A due tick moves what moves; input that came since the last pass shows now, tick or
+    // not. A frame in which nothing changed composes and sends nothing. Until the next tick
+    // the loop sleeps, woken early only by an event.
+    if (Pacer.TakeTick(Now)) GameTick();
+    RenderFrame();
     Done = true;
     Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount())));
 }
