@@ -266,6 +266,45 @@ TEST_F(LoadedGame, InputShowsAtOnceAndASpoiledWindowIsSentWhole) {
               0);
 }
 
+// The loop may sleep until the next event only where no tick would change the picture.
+TEST_F(LoadedGame, TicksStandStillOnlyWhenNothingIsUnderWay) {
+    Form.CmdStartGame();
+    Form.ShowHowToPlay = false;
+    ASSERT_EQ(Form.Game.State, 1);
+    Form.SurfEngine.Effects.clear();
+    EXPECT_TRUE(Form.TicksStandStill()) << "an untouched level map";
+    const struct {
+        const char* What;
+        void (*Make)(TDDForm&);
+    } UnderWay[] = {
+        {"the start menu", [](TDDForm& F) { F.Game.State = 0; }},
+        {"an effect", [](TDDForm& F) { F.SurfEngine.AddEffect("x", 10, 255, 255, 0, -1, 0); }},
+        {"the rate line", [](TDDForm& F) { F.Settings.ShowFPS = true; }},
+        {"a count",
+         [](TDDForm& F) {
+             F.Game.State = 2;
+             F.Level.FragPoints = 40;
+         }},
+        {"a bonus",
+         [](TDDForm& F) {
+             F.Game.State = 2;
+             F.Level.Bonuses.push_back({});
+         }},
+    };
+    for (const auto& C : UnderWay) {
+        const TGame Game = Form.Game;
+        C.Make(Form);
+        EXPECT_FALSE(Form.TicksStandStill()) << C.What;
+        Form.Game = Game;
+        Form.SurfEngine.Effects.clear();
+        Form.Settings.ShowFPS = false;
+        Form.Level.FragPoints = Form.ShownFragPoints;
+        Form.Level.Bonuses.clear();
+    }
+    Form.Game.State = 3;
+    EXPECT_TRUE(Form.TicksStandStill()) << "a window over the game";
+}
+
 TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {
     Form.AppDeactivate(&Form);
     EXPECT_FALSE(Form.Application.OnIdle);
