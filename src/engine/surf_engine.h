@@ -271,6 +271,7 @@ private:
     mutable std::unordered_map<std::string, size_t> FIndex;
     mutable size_t FIndexedSize = 0;
     mutable const TSurface* FIndexedData = nullptr;
+    mutable std::array<size_t, 2> FRecent{SIZE_MAX, SIZE_MAX};  // the last found, newest first
 
     enum class TRecording : uint8_t { Off, Layer, Over } FRecording = TRecording::Off;
     std::string FLayerTarget;
