@@ -95,6 +95,7 @@ void TSurfEngine::BeginLayer(const std::string& Target) {
     const TSurface* target = Find(Target);
     FTargetWidth = target ? target->Surface->Width() : 0;
     FTargetHeight = target ? target->Surface->Height() : 0;
+    FTargetTextWidth = target ? target->Width : 0;
     FLayerCalls.clear();
     FOverCalls.clear();
 }
@@ -115,17 +116,19 @@ TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) cons
         case TLayerCall::Glyphs: {
             const TSurfFont* Font = FindFont(Call.Source);
             if (!Font) return {};
-            // As far as the pen goes: the glyphs drawn, side by side.
-            int64_t Pen = Call.X;
+            // Wherever the pen goes: the glyphs drawn side by side (bounds that run backwards
+            // move it back).
+            int64_t Pen = Call.X, Left = Pen, Right = Pen;
             for (const char Ch : Call.Text) {
                 const size_t Code = static_cast<uint8_t>(Ch);
                 if (Code < 32 || Code - 31 >= Font->Bounds.size()) continue;
                 const int64_t Advance = int64_t(Font->Bounds[Code - 31]) - Font->Bounds[Code - 32];
-                if (Pen + Advance > int64_t(FTargetWidth) - 1) break;
+                if (Pen + Advance > int64_t(FTargetTextWidth) - 1) break;  // as drawn
                 Pen += Advance;
+                Left = std::min(Left, Pen);
+                Right = std::max(Right, Pen);
             }
-            return FrameArea(Call.X, Call.Y, Pen - Call.X, Font->Height, FTargetWidth,
-                             FTargetHeight);
+            return FrameArea(Left, Call.Y, Right - Left, Font->Height, FTargetWidth, FTargetHeight);
         }
     }
     return {};

@@ -276,6 +276,7 @@ private:
     enum class TRecording : uint8_t { Off, Layer, Over } FRecording = TRecording::Off;
     std::string FLayerTarget;
     int32_t FTargetWidth = 0, FTargetHeight = 0;
+    int32_t FTargetTextWidth = 0;  // where text on it stops, as its record says
     // This frame's calls, and the last frame's, which its pixels show.
     std::vector<TLayerCall> FLayerCalls, FOverCalls, FCachedCalls, FShownOverCalls;
     LPDIRECTDRAWSURFACE7 FLayerPicture;  // what FCachedCalls drew
