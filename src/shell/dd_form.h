@@ -224,6 +224,8 @@ public:
     // Sets the piece on the level at its position when it fits; true when it did.
     bool PutOnLevelHere(int32_t Fishka);
     bool LooseFishkaFits(int32_t Fishka) const;
+    // The piece meets a cell or lies nearer to one than Margin pixels.
+    bool FishkaNearBoard(int32_t Fishka, int32_t Margin) const;
     mutable TCellLookup CellLookup;
 
     // Bonus rules and scores.
@@ -250,6 +252,8 @@ public:
     // Moves a loose piece to a random free place in Area, else to the free place nearest
     // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
     bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    // Where the game itself lays a loose piece: free, and a few pixels off the board.
+    bool LiesApart(int32_t Fishka) const;
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
@@ -266,6 +270,7 @@ public:
     void PlaceGoldRocks();
     // 1 when every card is passed, else -1.
     int32_t ComputeGameTotals();
+    bool MapCompleted() const;  // every card passed
     // Mode 255 draws every card, any other mode only the hovered one (1 lit).
     void DrawLevelCards(uint8_t Mode, const std::string& Target);
 
@@ -310,6 +315,8 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
+    // Over the menu or the map: a window key acts only where one of its buttons could be clicked.
+    bool WindowKeyReaches(const std::string& Window) const;
     // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     // Bonus rules: moves the effect just started to the rule's line on the side panel.
@@ -354,11 +361,19 @@ public:
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
     std::string SavesFolder() const;   // "saves" in the program folder
     std::string AutosavePath() const;  // "autosave.sav" in it
-    // The save file for a typed name, stripped of what could lead out of the saves folder;
-    // "" when nothing of the name is left.
+    // A typed name stripped of what could lead out of the saves folder and of the blanks
+    // around it; "" when nothing of it is left.
+    static std::string SavedGameName(const std::string& TypedName);
+    // The save file for a typed name, its name in UTF-8 on the disk; "" for no name.
     std::string SavedGamePath(const std::string& TypedName) const;
-    // The file of a listed save in the saves folder; "" for a name that would leave it.
+    // The file that earlier versions wrote for the name, in the game's code page; "" when
+    // that is the same file.
+    std::string CodePageSavedGamePath(const std::string& TypedName) const;
+    // The file of a listed save in the saves folder, under its UTF-8 name or, failing that,
+    // its code-page name; "" for a name that would leave the folder.
     std::string ListedSavedGamePath(const std::string& Name) const;
+    // The name a folder entry is listed under, in the game's code page.
+    static std::string ShownFileName(const std::string& Entry);
     bool AutosaveDue() const;
 
     // High scores.
@@ -385,7 +400,7 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
-    // A name as the table keeps it: without "~", which would end its line.
+    // A name as the table keeps it: without "~" and the blanks around it; "" for no name.
     static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
@@ -501,6 +516,8 @@ public:
     void ControlsMouseMove();
     void ControlsMouseDown();
     void ControlsKeyDown(uint16_t Key);
+    // Controls hidden or under the window on top drop their hover look and hint bubble.
+    void DropUnreachableHover();
     // The command bound to a control name; true when it ended the click.
     using TCommand = bool (TDDForm::*)();
     bool RunControlCommand(const std::string& Name);
@@ -511,6 +528,7 @@ private:
     TPoint ControlPoint() const;
     void PickLevelCard(int X, int Y);
     void ClickLists(TPoint P);
+    void ClickControl(size_t Index);  // its kind's step, its command, its click sound
     void ApplyControlKind(TGButton& B);
     void ApplyVolumeRadio(const std::string& Name);
     void SetHoverRow(TList& L, TPoint P);
