@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -169,11 +170,22 @@ std::unique_ptr<PlayScene> SceneWithHeldPiece(benchmark::State& State, int Bits)
     return Scene;
 }
 
-// One step of the held piece across the board, with a game tick so the effects run.
+// One step of the held piece across the board, with a game tick so the effects run. The
+// effects the scene started do not live for ever: when one of them has ended, they all start
+// again as they were, so that every frame has them.
 constexpr int MoveSteps = 32;
-void MoveHeldPiece(TDDForm& F, int Step) {
+void MoveHeldPiece(TDDForm& F, int Step, const std::vector<TEffect>& Running) {
+    if (F.SurfEngine.Effects.size() < Running.size()) F.SurfEngine.Effects = Running;
     F.GameTick();
     F.FormMouseMove(&F, {}, F.BoardOriginX + 40 + 12 * Step, F.BoardOriginY + 120 + 5 * Step);
+}
+
+// The effects of the scene that still run.
+std::vector<TEffect> RunningEffects(const TDDForm& F) {
+    std::vector<TEffect> Running;
+    for (const TEffect& E : F.SurfEngine.Effects)
+        if (E.State != esdead) Running.push_back(E);
+    return Running;
 }
 
 // The whole frame, composed and presented. Moving, the held piece crosses the board a step a
@@ -183,38 +195,43 @@ void RunPlayFrame(benchmark::State& State, int Bits, bool Moving) {
         const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
         if (!Scene) return;
         TDDForm& F = Scene->Form;
+        const std::vector<TEffect> Running = RunningEffects(F);
         F.RenderFrame();
         int Step = 0;
+        size_t FewestEffects = F.SurfEngine.Effects.size();
         for (auto _ : State) {
-            if (Moving) MoveHeldPiece(F, Step);
+            if (Moving) MoveHeldPiece(F, Step, Running);
             Step = (Step + 1) % MoveSteps;
             F.RenderFrame();
+            FewestEffects = std::min(FewestEffects, F.SurfEngine.Effects.size());
             benchmark::ClobberMemory();
         }
         State.counters["cells"] = double(F.Level.Cells.size());
         State.counters["pieces"] = double(F.Fishkas.size());
         State.counters["rules"] = double(F.Level.Rules.size());
-        State.counters["effects"] = double(F.SurfEngine.Effects.size());
+        State.counters["effects"] = double(FewestEffects);  // in the frame that had the fewest
         State.counters["bits"] = double(F.Display.DDPrimary->BitCount());
     } catch (const Exception& E) {
         State.SkipWithError(E.what());
     }
 }
 
-// The present alone: frames of the play scene composed beforehand, handed to the screen in
-// turn. Moving, as the moving play frame; still, one frame again and again, which sends
-// nothing.
+// The present alone: the frames of one crossing of the moving play frame, composed beforehand
+// after a first crossing, handed to the screen in turn; still, one of them again and again,
+// which sends nothing.
 void RunPresent(benchmark::State& State, int Bits, bool Moving) {
     try {
         const std::unique_ptr<PlayScene> Scene = SceneWithHeldPiece(State, Bits);
         if (!Scene) return;
         TDDForm& F = Scene->Form;
+        const std::vector<TEffect> Running = RunningEffects(F);
         const LPDIRECTDRAWSURFACE7& Composed =
             F.SurfEngine.Surfaces[size_t(F.SurfEngine.IndexOfSurface("MemorySurface"))].Surface;
         std::vector<LPDIRECTDRAWSURFACE7> Frames;
-        for (int i = 0; i < (Moving ? MoveSteps : 1); ++i) {
-            MoveHeldPiece(F, i);
+        for (int i = 0; i < 2 * MoveSteps; ++i) {
+            MoveHeldPiece(F, i % MoveSteps, Running);
             F.RenderFrame();
+            if (i < MoveSteps || (!Moving && !Frames.empty())) continue;
             Frames.push_back(IDirectDrawSurface7::CreateOffscreen(800, 600, Bits));
             Frames.back()->BltFast(0, 0, Composed, nullptr, DDBLTFAST_WAIT);
         }

@@ -6,7 +6,7 @@ QUILLORA_GAME_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-
 libjpeg-dev zlib1g-dev libsimpleini-dev libcairo2-dev libfreetype-dev fonts-dejavu-core"
 # The tests, the benchmarks, the window run and the fuzz build on top of that.
 QUILLORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libx11-dev
-xvfb xdotool imagemagick strace clang libclang-rt-14-dev"
+libxtst-dev xvfb xdotool imagemagick strace clang libclang-rt-14-dev"
 
 # quillora_install_packages PACKAGE...
 quillora_install_packages() {

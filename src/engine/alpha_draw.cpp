@@ -35,9 +35,11 @@ private:
 };
 
 // Blends the inclusive source rectangle Rect with its corner at (X, Y). The rectangle is cut
-// to the source and its mask, then to the destination, so nothing outside either is touched.
+// to the source and its mask, then to the destination and Clip (exclusive edges), so nothing
+// outside them is touched.
 void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t X, int64_t Y,
-               TRect Rect, const TBlendParams& P, const DDPIXELFORMAT& Format) {
+               TRect Rect, const TBlendParams& P, const DDPIXELFORMAT& Format,
+               const TDDRect& Clip) {
     if (!S.Pixels || !D.Pixels || S.Bits != D.Bits || Src.AlphaWidth <= 0) return;
     const int64_t maskRows = static_cast<int64_t>(Src.Alpha.size()) / Src.AlphaWidth;
     const int64_t srcW = std::min<int64_t>(S.Width, Src.AlphaWidth);
@@ -45,10 +47,10 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
     int64_t left = Rect.Left, top = Rect.Top, right = Rect.Right, bottom = Rect.Bottom;
     // Destination of source column x is X + x - Rect.Left: keep that offset while cutting.
     const int64_t offX = X - Rect.Left, offY = Y - Rect.Top;
-    left = std::max<int64_t>({left, 0, -offX});
-    top = std::max<int64_t>({top, 0, -offY});
-    right = std::min<int64_t>({right, srcW - 1, D.Width - 1 - offX});
-    bottom = std::min<int64_t>({bottom, srcH - 1, D.Height - 1 - offY});
+    left = std::max<int64_t>({left, 0, -offX, Clip.left - offX});
+    top = std::max<int64_t>({top, 0, -offY, Clip.top - offY});
+    right = std::min<int64_t>({right, srcW - 1, D.Width - 1 - offX, Clip.right - 1 - offX});
+    bottom = std::min<int64_t>({bottom, srcH - 1, D.Height - 1 - offY, Clip.bottom - 1 - offY});
     if (right < left || bottom < top) return;
 
     const int32_t bytes = S.Bits / 8;
@@ -91,16 +93,16 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
 void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstName, int32_t X,
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
-    if (FRecording && KeptForLayer({.Kind = TLayerCall::Alpha,
-                                    .Source = SrcName,
-                                    .X = X,
-                                    .Y = Y,
-                                    .Opacity = Opacity,
-                                    .HasRect = SrcRect != nullptr,
-                                    .Rect = SrcRect ? *SrcRect : TRect{},
-                                    .TintColor = TintColor,
-                                    .TintWeight = TintWeight},
-                                   DstName))
+    if (Recording() && KeptForLayer({.Kind = TLayerCall::Alpha,
+                                     .Source = SrcName,
+                                     .X = X,
+                                     .Y = Y,
+                                     .Opacity = Opacity,
+                                     .HasRect = SrcRect != nullptr,
+                                     .Rect = SrcRect ? *SrcRect : TRect{},
+                                     .TintColor = TintColor,
+                                     .TintWeight = TintWeight},
+                                    DstName))
         return;
     const TSurface* src = Find(SrcName);
     if (!src || src->AlphaWidth == -1) return;
@@ -113,7 +115,8 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
     const TRect rect = SrcRect ? *SrcRect : TRect{0, 0, s.Width - 1, s.Height - 1};
     const TBlendParams p =
         AlphaParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
-    BlendRect(*src, s, d, X, Y, rect, p, format);
+    BlendRect(*src, s, d, X, Y, rect, p, format,
+              FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height});
 }
 
 const TSurfFont* TSurfEngine::FindFont(const std::string& Name) const {
@@ -126,15 +129,15 @@ const TSurfFont* TSurfEngine::FindFont(const std::string& Name) const {
 void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
-    if (FRecording && KeptForLayer({.Kind = TLayerCall::Glyphs,
-                                    .Source = FontName,
-                                    .Text = Text,
-                                    .X = X,
-                                    .Y = Y,
-                                    .Opacity = Opacity,
-                                    .TintColor = TintColor,
-                                    .TintWeight = TintWeight},
-                                   DstName))
+    if (Recording() && KeptForLayer({.Kind = TLayerCall::Glyphs,
+                                     .Source = FontName,
+                                     .Text = Text,
+                                     .X = X,
+                                     .Y = Y,
+                                     .Opacity = Opacity,
+                                     .TintColor = TintColor,
+                                     .TintWeight = TintWeight},
+                                    DstName))
         return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs || glyphs->AlphaWidth == -1) return;
@@ -149,6 +152,7 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
     const TBlendParams p =
         TextParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
     const TIntegers& bounds = font->Bounds;
+    const TDDRect clip = FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height};
     int64_t pen = X;
     for (const char ch : Text) {
         const size_t code = static_cast<uint8_t>(ch);
@@ -165,7 +169,7 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
             return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
         };
         BlendRect(*glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)}, p,
-                  format);
+                  format, clip);
         pen += advance;
     }
 }

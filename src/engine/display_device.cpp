@@ -54,14 +54,42 @@ void TDisplayDevice::RestorePrimary() {
     if (DDPrimary) DDPrimary->Restore();
 }
 
-void TDisplayDevice::Present(const LPDIRECTDRAWSURFACE7& Surface) const {
+TDDRect TDisplayDevice::ScreenTarget() const {
+    if (FullScreen)
+        return {ScreenClientOrigin.X, ScreenClientOrigin.Y,
+                ScreenClientOrigin.X + (DDPrimary ? DDPrimary->Width() : 0),
+                ScreenClientOrigin.Y + (DDPrimary ? DDPrimary->Height() : 0)};
+    return {ScreenClientRect.Left, ScreenClientRect.Top, ScreenClientRect.Right,
+            ScreenClientRect.Bottom};
+}
+
+void TDisplayDevice::Present(const LPDIRECTDRAWSURFACE7& Surface) {
     if (!DDPrimary || !Surface) return;
     if (FullScreen) {
         DDPrimary->BltFast(ScreenClientOrigin.X, ScreenClientOrigin.Y, Surface, nullptr,
                            DDBLTFAST_WAIT);
+    } else {
+        const TDDRect target = ScreenTarget();
+        DDPrimary->Blt(&target, Surface, nullptr, DDBLT_WAIT, nullptr);
+    }
+    FShown = Surface;
+    FShownOn = DDPrimary;
+    FShownVersion = DDPrimary->Version();
+}
+
+void TDisplayDevice::Present(const LPDIRECTDRAWSURFACE7& Surface, const TFrameChange& Change) {
+    if (!DDPrimary || !Surface) return;
+    const auto Same = [](const std::weak_ptr<IDirectDrawSurface7>& A,
+                         const LPDIRECTDRAWSURFACE7& B) {
+        return !A.owner_before(B) && !B.owner_before(A);
+    };
+    // Anything else shown in between, or another screen: the frame is sent whole.
+    if (Change.Whole || !Same(FShown, Surface) || !Same(FShownOn, DDPrimary) ||
+        DDPrimary->Version() != FShownVersion) {
+        Present(Surface);
         return;
     }
-    const TDDRect target{ScreenClientRect.Left, ScreenClientRect.Top, ScreenClientRect.Right,
-                         ScreenClientRect.Bottom};
-    DDPrimary->Blt(&target, Surface, nullptr, DDBLT_WAIT, nullptr);
+    const TDDRect target = ScreenTarget();
+    DDPrimary->BltParts(&target, Surface, Change.Rects);
+    FShownVersion = DDPrimary->Version();
 }

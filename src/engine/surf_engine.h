@@ -45,8 +45,8 @@ struct TSurfFont {
     int32_t Height = 0;
 };
 
-// One drawing call kept for a cached layer, with everything its result depends on, so that
-// equal lists of calls draw equal pictures.
+// One drawing call kept for a frame, with everything its result depends on, so that equal
+// lists of calls draw equal pictures, and the part of the frame it may touch.
 struct TLayerCall {
     enum TKind : uint8_t { Copy, Alpha, Glyphs } Kind = Copy;
     std::string Source{};  // the surface's name, or the font's
@@ -63,6 +63,7 @@ struct TLayerCall {
     uint32_t TintColor = 0;
     uint8_t TintWeight = 0;
     uint32_t Flags = 0;
+    TDDRect Area{};  // on the frame; follows from the rest, so equality leaves it out
 
     bool operator==(const TLayerCall& Other) const;
 };
@@ -183,14 +184,18 @@ public:
     // Appends the fonts of the member ListName of the game archive.
     void LoadFonts(const std::string& ListName);
 
-    // ---- Cached layer ----
-    // Between the two, calls that draw onto Target are kept instead of drawn. At the end they
-    // are drawn, unless they equal last time's calls on the same surfaces: then the picture
-    // they made then is copied back, which is the same picture. A layer is cached only when
-    // its first call covers the whole target with an opaque copy.
+    // ---- Frames: a cached layer and what goes over it ----
+    // From BeginLayer to EndFrame, calls that draw onto Target are kept instead of drawn:
+    // those before EndLayer make the still layer, those after go over it. EndFrame compares
+    // them with the last frame's calls on the same surfaces: only where a call differs is the
+    // frame composed again (the layer from its calls where they differ, else copied back from
+    // the picture they made last time, then what goes over it), which gives the same pixels
+    // as composing it all. A frame is compared so only when its first call covers the whole
+    // target with an opaque copy, nothing read the target, and nothing else drew onto it since.
     void BeginLayer(const std::string& Target);
     void EndLayer();
-    bool LayerCacheEnabled = true;  // off, every layer is drawn call by call
+    TFrameChange EndFrame();
+    bool LayerCacheEnabled = true;  // off, every frame is drawn call by call
 
     // ---- Loading screen ----
     void InitProgress(int32_t Max);
@@ -247,20 +252,40 @@ public:
 
 private:
     void FlagPiece(int32_t Fishka, uint8_t Flag);
-    // True when the call was kept for the layer rather than to be drawn now.
+    bool Recording() const { return FRecording != TRecording::Off; }
+    // True when the call was kept for the frame rather than to be drawn now.
     bool KeptForLayer(TLayerCall Call, const std::string& DstName);
+    TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source) const;
+    // The calls drawn onto the frame's target, each cut to FClip.
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
-    bool LayerCoversTarget(const TSurface& Target) const;
+    // Every call kept so far drawn whole; the frame is then not compared with any other.
+    void DrawKeptCalls();
+    bool FrameComparable(const TSurface& Target) const;
+    // The rectangles where an old and a new list of calls may draw differently.
+    static void AddChanges(const std::vector<TLayerCall>& Old, const std::vector<TLayerCall>& New,
+                           std::vector<TDDRect>& Rects);
+    // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
+    // coordinates; false when none is left.
+    bool ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const;
 
     mutable std::unordered_map<std::string, size_t> FIndex;
     mutable size_t FIndexedSize = 0;
     mutable const TSurface* FIndexedData = nullptr;
+    mutable std::array<size_t, 2> FRecent{SIZE_MAX, SIZE_MAX};  // the last found, newest first
 
-    bool FRecording = false;
+    enum class TRecording : uint8_t { Off, Layer, Over } FRecording = TRecording::Off;
     std::string FLayerTarget;
-    std::vector<TLayerCall> FLayerCalls, FCachedCalls;
-    LPDIRECTDRAWSURFACE7 FLayerPicture;
+    int32_t FTargetWidth = 0, FTargetHeight = 0;
+    int32_t FTargetTextWidth = 0;  // where text on it stops, as its record says
+    // This frame's calls, and the last frame's, which its pixels show.
+    std::vector<TLayerCall> FLayerCalls, FOverCalls, FCachedCalls, FShownOverCalls;
+    LPDIRECTDRAWSURFACE7 FLayerPicture;  // what FCachedCalls drew
     std::weak_ptr<IDirectDrawSurface7> FCachedTarget;
+    uint64_t FTargetVersion = 0;  // the target's, as the last frame left it
+    bool FFrameSpoiled = false;   // drawn call by call: it tells nothing about the next one
+    // While a frame is composed in parts, drawing onto the target stays inside this.
+    bool FClipping = false;
+    TDDRect FClip{};
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;

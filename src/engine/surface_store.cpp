@@ -18,17 +18,28 @@ void TSurfEngine::AddSurface(TSurface Surface) { Surfaces.push_back(std::move(Su
 // Every draw call finds its surfaces by name: an index by name, made again whenever the list
 // is not the one it was made for, saves a scan of a few hundred names each time.
 int TSurfEngine::IndexOfSurface(const std::string& Name) const {
+    // Nearly every call draws onto the frame: the last two found are tried before the index.
+    if (FIndexedSize == Surfaces.size() && FIndexedData == Surfaces.data())
+        for (size_t k = 0; k < FRecent.size(); ++k)
+            if (FRecent[k] < Surfaces.size() && Surfaces[FRecent[k]].Name == Name) {
+                if (k == 1) std::swap(FRecent[0], FRecent[1]);
+                return static_cast<int>(FRecent[0]);
+            }
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 || FIndexedSize != Surfaces.size() || FIndexedData != Surfaces.data()) {
             FIndex.clear();
             for (size_t i = 0; i < Surfaces.size(); ++i) FIndex.emplace(Surfaces[i].Name, i);
             FIndexedSize = Surfaces.size();
             FIndexedData = Surfaces.data();
+            FRecent = {SIZE_MAX, SIZE_MAX};
         }
         const auto found = FIndex.find(Name);
         if (found == FIndex.end()) return -1;
         // A name changed in place since the index was made sends it round once more.
-        if (Surfaces[found->second].Name == Name) return static_cast<int>(found->second);
+        if (Surfaces[found->second].Name == Name) {
+            FRecent = {found->second, FRecent[0]};
+            return static_cast<int>(found->second);
+        }
     }
     return -1;
 }
@@ -53,13 +64,20 @@ void TSurfEngine::Destroy() {
 
 void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
                              int32_t Y, uint32_t Flags) {
-    if (FRecording &&
+    if (Recording() &&
         KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
                      DstName))
         return;
     const TSurface* src = Find(SrcName);
     const TSurface* dst = Find(DstName);
-    if (src && dst) dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+    if (!src || !dst) return;
+    if (!FClipping) {
+        dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+        return;
+    }
+    TDDRect Part;
+    if (ClipSource(X, Y, src->Surface->Width(), src->Surface->Height(), Part))
+        dst->Surface->BltFast(X + Part.left, Y + Part.top, src->Surface, &Part, Flags);
 }
 
 bool TSurfEngine::CreateSurface(const LPDIRECTDRAW7& DD, LPDIRECTDRAWSURFACE7& Surface,

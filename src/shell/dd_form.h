@@ -102,6 +102,8 @@ public:
     static constexpr uint32_t WM_RESUMEGAME = WM_USER + 200;
     void AppIdle(TObject* Sender, bool& Done);
     void GameTick();
+    // No effect, bonus, count or repeat is under way: another tick would change nothing.
+    bool TicksStandStill() const;
     void AppMessage(TMsg& Msg, bool& Handled);
     void AppActivate(TObject* Sender);
     void AppDeactivate(TObject* Sender);

@@ -64,8 +64,15 @@ void TDDForm::RenderFrame() {
         default:
             break;
     }
-    if (State <= 3) ++FrameCounter;
-    Display.Present(SurfEngine.Surfaces[size_t(SurfEngine.IndexOfSurface(Frame))].Surface);
+    const LPDIRECTDRAWSURFACE7& Composed =
+        SurfEngine.Surfaces[size_t(SurfEngine.IndexOfSurface(Frame))].Surface;
+    if (State > 3) {
+        Display.Present(Composed);
+        return;
+    }
+    ++FrameCounter;
+    // Only what changed since the last frame is composed and sent.
+    Display.Present(Composed, SurfEngine.EndFrame());
 }
 
 // The board picture first (its black is see-through), then every piece not held or moving.

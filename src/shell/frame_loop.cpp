@@ -40,14 +40,32 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         FPS = static_cast<uint8_t>(FrameCounter);
         FrameCounter = 0;
     }
-    // One frame a tick: input that came in between shows in the next one. Until then the
-    // loop sleeps, woken early only by an event.
-    if (Pacer.TakeTick(Now)) {
-        GameTick();
-        RenderFrame();
-    }
+    // A due tick moves what moves; input that came since the last pass shows now, tick or
+    // not. A frame in which nothing changed composes and sends nothing. Until the next tick
+    // the loop sleeps, woken early only by an event.
+    const bool Ticked = Pacer.TakeTick(Now);
+    if (Ticked) GameTick();
+    RenderFrame();
     Done = true;
+    // After a tick that left nothing to move, no tick moves anything until an event comes:
+    // the loop sleeps till then, and the pacer starts afresh.
+    if (Ticked && TicksStandStill()) return;
     Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount())));
+}
+
+bool TDDForm::TicksStandStill() const {
+    if (Settings.ShowFPS) return false;  // the rate line is counted anew every second
+    switch (Game.State) {
+        case 0:
+            return false;  // the start menu's effect comes back every few seconds
+        case 1:
+            return SurfEngine.Effects.empty();
+        case 2:
+            return SurfEngine.Effects.empty() && Level.Bonuses.empty() &&
+                   ShownFragPoints == Level.FragPoints && ShownBonusPoints == Level.BonusPoints;
+        default:
+            return true;
+    }
 }
 
 void TDDForm::GameTick() {

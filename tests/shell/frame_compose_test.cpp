@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/ddraw/presenter.h"
 #include "platform/vcl/errors.h"
+#include "platform/winapi/tick_count.h"
 #include "program_fixture.h"
 
 namespace {
@@ -167,6 +169,140 @@ TEST_F(LoadedGame, TheScreenHoldsEveryComposedFrameAndAStillOneIsNotSent) {
     EXPECT_EQ(Presenter->PresentCount(), Sent) << "nothing moved";
     Form.RestoreSurfaces();
     EXPECT_EQ(Presenter->PresentCount(), Sent + 1) << "a restored screen is sent whole";
+}
+
+namespace {
+
+// The window painted over, as a window dragged across it leaves it.
+void Scribble(SDL_Window* Window) {
+    SDL_Surface* S = SDL_GetWindowSurface(Window);
+    ASSERT_TRUE(S);
+    SDL_FillRect(S, nullptr, SDL_MapRGB(S->format, 0x12, 0x34, 0x56));
+}
+
+// How many of the corners and the centre of the window still show the scribble.
+int ScribbledSpots(SDL_Window* Window) {
+    SDL_Surface* S = SDL_GetWindowSurface(Window);
+    if (!S) return -1;
+    const uint32_t Mark = SDL_MapRGB(S->format, 0x12, 0x34, 0x56);
+    int Count = 0;
+    for (const SDL_Point P : {SDL_Point{1, 1},
+                              {S->w - 2, 1},
+                              {1, S->h - 2},
+                              {S->w - 2, S->h - 2},
+                              {S->w / 2, S->h / 2}}) {
+        uint32_t V = 0;
+        std::memcpy(
+            &V, static_cast<uint8_t*>(S->pixels) + P.y * S->pitch + P.x * S->format->BytesPerPixel,
+            S->format->BytesPerPixel);
+        Count += V == Mark;
+    }
+    return Count;
+}
+
+}  // namespace
+
+// Between ticks an input that changes the picture is shown at once, without a tick; a pass
+// in which nothing changed sends nothing, and after whatever can spoil the window the next
+// pass sends it whole.
+TEST_F(LoadedGame, InputShowsAtOnceAndASpoiledWindowIsSentWhole) {
+    Form.Pacer.Start(GetTickCount() + 60 * 1000);  // no tick falls due in this test
+    bool Done = false;
+    Form.AppIdle(&Form, Done);
+    SDL_Window* Window = Form.Handle();
+    ASSERT_TRUE(Window);
+    TPresenter* Presenter = Form.Display.DDPrimary->PresenterOf();
+    ASSERT_TRUE(Presenter);
+    const int Ticks = Form.GameTicks;
+    uint64_t Sent = Presenter->PresentCount();
+    Form.FormMouseMove(&Form, {}, 300, 200);
+    Form.AppIdle(&Form, Done);
+    EXPECT_EQ(Presenter->PresentCount(), Sent + 1) << "the cursor moved";
+    EXPECT_EQ(Form.GameTicks, Ticks);
+
+    Scribble(Window);
+    Form.AppIdle(&Form, Done);
+    EXPECT_EQ(ScribbledSpots(Window), 5) << "nothing changed, nothing is sent";
+    auto Push = [&](SDL_Event Event) {
+        ASSERT_EQ(SDL_PushEvent(&Event), 1);
+        Form.Application.ProcessMessages();
+        Form.AppIdle(&Form, Done);
+    };
+    auto WindowEvent = [&](uint8_t What) {
+        SDL_Event E{};
+        E.type = SDL_WINDOWEVENT;
+        E.window.windowID = SDL_GetWindowID(Window);
+        E.window.event = What;
+        SDL_GetWindowSize(Window, &E.window.data1, &E.window.data2);
+        return E;
+    };
+    auto Reset = [](uint32_t Type) {
+        SDL_Event E{};
+        E.type = Type;
+        return E;
+    };
+    const struct {
+        const char* What;
+        SDL_Event Event;
+    } Cases[] = {{"an expose", WindowEvent(SDL_WINDOWEVENT_EXPOSED)},
+                 {"a resize", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)},
+                 {"lost render targets", Reset(SDL_RENDER_TARGETS_RESET)},
+                 {"a lost render device", Reset(SDL_RENDER_DEVICE_RESET)}};
+    for (const auto& C : Cases) {
+        Scribble(Window);
+        Push(C.Event);
+        EXPECT_EQ(ScribbledSpots(Window), 0) << C.What;
+    }
+
+    Form.ToggleFullScreen();
+    ASSERT_TRUE(Form.CanCompose());
+    Window = Form.Handle();
+    Scribble(Window);
+    Form.AppIdle(&Form, Done);
+    EXPECT_EQ(ScribbledSpots(Window), 0) << "a display switch";
+    const IDirectDrawSurface7& Frame = *SurfaceNamed(Form, "MemorySurface")->Surface;
+    EXPECT_EQ(std::memcmp(Form.Display.DDPrimary->Pixels(), Frame.Pixels(),
+                          size_t(Frame.Pitch()) * size_t(Frame.Height())),
+              0);
+}
+
+// The loop may sleep until the next event only where no tick would change the picture.
+TEST_F(LoadedGame, TicksStandStillOnlyWhenNothingIsUnderWay) {
+    Form.CmdStartGame();
+    Form.ShowHowToPlay = false;
+    ASSERT_EQ(Form.Game.State, 1);
+    Form.SurfEngine.Effects.clear();
+    EXPECT_TRUE(Form.TicksStandStill()) << "an untouched level map";
+    const struct {
+        const char* What;
+        void (*Make)(TDDForm&);
+    } UnderWay[] = {
+        {"the start menu", [](TDDForm& F) { F.Game.State = 0; }},
+        {"an effect", [](TDDForm& F) { F.SurfEngine.AddEffect("x", 10, 255, 255, 0, -1, 0); }},
+        {"the rate line", [](TDDForm& F) { F.Settings.ShowFPS = true; }},
+        {"a count",
+         [](TDDForm& F) {
+             F.Game.State = 2;
+             F.Level.FragPoints = 40;
+         }},
+        {"a bonus",
+         [](TDDForm& F) {
+             F.Game.State = 2;
+             F.Level.Bonuses.push_back({});
+         }},
+    };
+    for (const auto& C : UnderWay) {
+        const TGame Game = Form.Game;
+        C.Make(Form);
+        EXPECT_FALSE(Form.TicksStandStill()) << C.What;
+        Form.Game = Game;
+        Form.SurfEngine.Effects.clear();
+        Form.Settings.ShowFPS = false;
+        Form.Level.FragPoints = Form.ShownFragPoints;
+        Form.Level.Bonuses.clear();
+    }
+    Form.Game.State = 3;
+    EXPECT_TRUE(Form.TicksStandStill()) << "a window over the game";
 }
 
 TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {

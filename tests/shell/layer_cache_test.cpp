@@ -7,8 +7,9 @@
 
 namespace {
 
-// The game played through a few screens; at every step the frame composed with the cached
-// layer must be byte for byte the frame composed call by call.
+// The game played through a few screens; at every step the frame composed again only where
+// its calls changed since the step before must be byte for byte the frame composed call by
+// call.
 class LayerCache : public ProgramFolderTest {
 public:
     void SetUp() override {
@@ -42,6 +43,10 @@ public:
 
 TEST_F(LayerCache, EveryScreenComposesAsFromScratch) {
     ExpectSameFrames("start menu");
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        Form.GameTick();
+        ExpectSameFrames("the start menu's effects moving");
+    }
     Form.CmdStartGame();
     Form.ShowHowToPlay = false;
     ASSERT_EQ(Form.Game.State, 1);
@@ -64,8 +69,9 @@ TEST_F(LayerCache, EveryScreenComposesAsFromScratch) {
     Form.FormMouseDown(&Form, mbLeft, {}, Center.X, Center.Y);
     ASSERT_GE(Form.HeldFishka, 0) << "state " << int(Form.Game.State);
     for (int Step = 0; Step < 4; ++Step) {
+        Form.GameTick();
         Form.FormMouseMove(&Form, {}, Center.X + 40 * Step, Center.Y - 10 * Step);
-        ExpectSameFrames("the held piece moving");
+        ExpectSameFrames("the held piece moving while the effects run");
     }
     // Dropped where it is: over the board it may lie there, else it goes back loose.
     Form.FormMouseDown(&Form, mbLeft, {}, Center.X + 120, Center.Y - 30);

@@ -122,6 +122,11 @@ public:
     // No stretching: the source is copied at the target's corner, cut to the target's size.
     HRESULT Blt(const TDDRect* dstRect, const std::shared_ptr<IDirectDrawSurface7>& src,
                 const TDDRect* srcRect, uint32_t flags, const void* fx);
+    // Ours, for the screen: the parts of src (in its coordinates) copied where Blt would put
+    // them, without comparing, and shown in one present. With no parts nothing is copied and
+    // only what the presenter still owes the window (after an expose) is shown.
+    HRESULT BltParts(const TDDRect* dstRect, const std::shared_ptr<IDirectDrawSurface7>& src,
+                     const std::vector<TDDRect>& parts);
     HRESULT SetColorKey(uint32_t flags, const DDCOLORKEY* key);
     HRESULT SetClipper(const LPDIRECTDRAWCLIPPER& clipper);
     HRESULT Restore();
@@ -144,6 +149,7 @@ public:
     IDirectDrawSurface7(int32_t width, int32_t height, int32_t bits);
 
 private:
+    TDDRect BltTarget(const TDDRect* dstRect) const;
     void CopyFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src, TDDRect srcRect,
                   TDDRect clip, bool useKey);
     // CopyFrom for the screen: copies the rows that changed and shows them.

@@ -1,5 +1,9 @@
 #include "platform/ddraw/pixel_rows.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <cstring>
 
 int32_t BytesOfRowFormat(TRowFormat format) {
@@ -96,6 +100,54 @@ void GatherLoop(const uint8_t* from, int32_t base, uint8_t* to, const int32_t* s
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The 16-bit frame to a 32-bit window, eight pixels a step, as Read and Write do it. Returns
+// how many it did.
+__attribute__((target("avx2"))) int32_t Convert565To32Avx2(const uint8_t* from, uint8_t* to,
+                                                           int32_t count) {
+    const __m256i low5 = _mm256_set1_epi32(31), low6 = _mm256_set1_epi32(63);
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_cvtepu16_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size_t(i) * 2)));
+        const __m256i r = _mm256_srli_epi32(v, 11);
+        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 5), low6);
+        const __m256i b = _mm256_and_si256(v, low5);
+        const __m256i r8 = _mm256_or_si256(_mm256_slli_epi32(r, 3), _mm256_srli_epi32(r, 2));
+        const __m256i g8 = _mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4));
+        const __m256i b8 = _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2));
+        const __m256i out = _mm256_or_si256(_mm256_or_si256(b8, _mm256_slli_epi32(g8, 8)),
+                                            _mm256_or_si256(_mm256_slli_epi32(r8, 16), alpha));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * 4), out);
+    }
+    return i;
+}
+
+// Eight target pixels a step, from the eight source pixels that start at the first one's
+// source, where the eight take their pixels among those (scaling up, or not at all); never
+// reading past the last source pixel taken. Returns how many it did.
+__attribute__((target("avx2"))) int32_t Gather32Avx2(const uint8_t* from, int32_t base, uint8_t* to,
+                                                     const int32_t* sourceOf, int32_t count) {
+    if (count < 8) return 0;
+    const int32_t last = sourceOf[count - 1];
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int32_t first = sourceOf[i];
+        const int32_t span = sourceOf[i + 7] - first;
+        if (first + 8 > last + 1 || span < 0 || span >= 8) break;
+        const __m256i at =
+            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceOf + i)),
+                             _mm256_set1_epi32(first));
+        const __m256i pixels = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(from + size_t(first - base) * sizeof(uint32_t)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * sizeof(uint32_t)),
+                            _mm256_permutevar8x32_epi32(pixels, at));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 void ConvertRow(const uint8_t* from, TRowFormat fromFormat, uint8_t* to, TRowFormat toFormat,
@@ -105,6 +157,15 @@ void ConvertRow(const uint8_t* from, TRowFormat fromFormat, uint8_t* to, TRowFor
         std::memcpy(to, from, size_t(count) * size_t(BytesOfRowFormat(toFormat)));
         return;
     }
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && fromFormat == TRowFormat::Rgb565 && toFormat == TRowFormat::Bgrx32) {
+        const int32_t done = Convert565To32Avx2(from, to, count);
+        from += size_t(done) * 2;
+        to += size_t(done) * 4;
+        count -= done;
+    }
+#endif
     switch (fromFormat) {
         case TRowFormat::Rgb565:
             return ConvertFrom<TRowFormat::Rgb565>(from, to, toFormat, count);
@@ -137,8 +198,15 @@ void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_
     switch (bytes) {
         case 2:
             return GatherLoop<uint16_t>(from, sourceBase, to, sourceOf, count);
-        case 4:
-            return GatherLoop<uint32_t>(from, sourceBase, to, sourceOf, count);
+        case 4: {
+            int32_t done = 0;
+#if defined(__x86_64__) || defined(__i386__)
+            static const bool avx2 = __builtin_cpu_supports("avx2");
+            if (avx2) done = Gather32Avx2(from, sourceBase, to, sourceOf, count);
+#endif
+            return GatherLoop<uint32_t>(from, sourceBase, to + size_t(done) * 4, sourceOf + done,
+                                        count - done);
+        }
         default:
             for (int32_t i = 0; i < count; ++i)
                 std::memcpy(to + size_t(i) * size_t(bytes),

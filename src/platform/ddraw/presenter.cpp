@@ -272,7 +272,9 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
             }
             const uint8_t* row =
                 pixels + size_t(source) * size_t(pitch) + size_t(from) * size_t(fromBytes);
-            if (scaled) {
+            if (scaled && FrameFormat == TargetFormat) {
+                ScaleRow(row, from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
+            } else if (scaled) {
                 ConvertRow(row, FrameFormat, Line.data(), TargetFormat, count);
                 ScaleRow(Line.data(), from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
             } else {

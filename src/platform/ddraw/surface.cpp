@@ -303,6 +303,18 @@ HRESULT IDirectDrawSurface7::BltFast(int32_t x, int32_t y, const LPDIRECTDRAWSUR
     return DD_OK;
 }
 
+// With a clipper the target is in screen coordinates and only the window's client area
+// (where this surface's pixels are shown) is drawn.
+TDDRect IDirectDrawSurface7::BltTarget(const TDDRect* dstRect) const {
+    TDDRect target = dstRect ? *dstRect : TDDRect{0, 0, FWidth, FHeight};
+    TDDRect client;
+    if (Clipper && WindowClientArea(Clipper->GetHWnd(), client)) {
+        target = {target.left - client.left, target.top - client.top, target.right - client.left,
+                  target.bottom - client.top};
+    }
+    return target;
+}
+
 HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFACE7& src,
                                  const TDDRect* srcRect, uint32_t flags, const void*) {
     if (!src) return DDERR_INVALIDPARAMS;
@@ -310,16 +322,8 @@ HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFA
     if (src.get() == this) snapshot.emplace(*this);
     const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
     TDDRect source_rect = srcRect ? *srcRect : TDDRect{0, 0, from.FWidth, from.FHeight};
-    TDDRect target = dstRect ? *dstRect : TDDRect{0, 0, FWidth, FHeight};
-    TDDRect clip{0, 0, FWidth, FHeight};
-    // With a clipper the target is in screen coordinates and only the window's client area
-    // (where this surface's pixels are shown) is drawn.
-    TDDRect client;
-    if (Clipper && WindowClientArea(Clipper->GetHWnd(), client)) {
-        target = {target.left - client.left, target.top - client.top, target.right - client.left,
-                  target.bottom - client.top};
-    }
-    clip = Intersect(clip, target);
+    const TDDRect target = BltTarget(dstRect);
+    const TDDRect clip = Intersect({0, 0, FWidth, FHeight}, target);
     source_rect.right = std::min(source_rect.right, source_rect.left + target.right - target.left);
     source_rect.bottom = std::min(source_rect.bottom, source_rect.top + target.bottom - target.top);
     const bool useKey = (flags & DDBLT_KEYSRC) != 0;
@@ -327,6 +331,24 @@ HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFA
         ShowFrom(target.left, target.top, from, source_rect, clip, useKey);
     else
         CopyFrom(target.left, target.top, from, source_rect, clip, useKey);
+    return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::BltParts(const TDDRect* dstRect, const LPDIRECTDRAWSURFACE7& src,
+                                      const std::vector<TDDRect>& parts) {
+    if (!src || src.get() == this) return DDERR_INVALIDPARAMS;
+    const TDDRect target = BltTarget(dstRect);
+    const TDDRect clip = Intersect({0, 0, FWidth, FHeight}, target);
+    std::vector<TDDRect> shown;
+    shown.reserve(parts.size());
+    for (const TDDRect& part : parts) {
+        const int32_t x = target.left + part.left, y = target.top + part.top;
+        const TDDRect drawn = CopyAreaOf(x, y, src->FWidth, src->FHeight, part, clip).Drawn;
+        if (IsEmpty(drawn) || src->FBits != FBits) continue;
+        CopyFrom(x, y, *src, part, clip, false);
+        shown.push_back(drawn);
+    }
+    Show(shown);
     return DD_OK;
 }
 
