@@ -2,7 +2,8 @@
 # The CPU the built game takes while the player only looks at the screen: a fresh program
 # folder with default options (full screen) on a 1024 x 768 Xvfb display, 10 s each at the
 # start menu, on the level map and in the first level left untouched, as percentages of
-# one core; the X server's share is given beside it, as it draws what the game sends.
+# one core; the X server's share is given beside it, as it draws what the game sends, and the
+# game's resident memory at the end of each (VmRSS) with its peak so far (VmHWM).
 # Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 10)
 set -u
 
@@ -32,6 +33,9 @@ GameWindow() { xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | he
 # CPU ticks (user and system) a process has used so far.
 Ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# A memory figure of a process in kB: Kilobytes PID VmRSS
+Kilobytes() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+
 # Percent of one core PID used over the measured seconds.
 Measure() {
     local What=$1 GameStart XStart Start End GameEnd XEnd
@@ -45,7 +49,8 @@ Measure() {
     End=$(date +%s%N)
     awk -v w="$What" -v g=$((GameEnd - GameStart)) -v x=$((XEnd - XStart)) \
         -v ns=$((End - Start)) -v hz="$(getconf CLK_TCK)" \
-        'BEGIN { s = ns / 1e9; printf "%-12s game %5.1f%%   X server %5.1f%%\n", w, 100 * g / hz / s, 100 * x / hz / s }'
+        -v rss="$(Kilobytes "$GamePid" VmRSS)" -v hwm="$(Kilobytes "$GamePid" VmHWM)" \
+        'BEGIN { s = ns / 1e9; printf "%-12s game %5.1f%%   X server %5.1f%%   resident %5.1f MB (peak %5.1f MB)\n", w, 100 * g / hz / s, 100 * x / hz / s, rss / 1024, hwm / 1024 }'
 }
 
 # Frame pixels to the full-screen window's pixels.
