@@ -69,6 +69,9 @@ public:
     // The readers' way in: loads the member unless it lives in memory, and returns its
     // stream at position 0. The stream stays the archive's.
     TMemoryStream& Member(const std::string& Name);
+    // Lets go of the bytes of a member read from the file: its next read reads them again.
+    // A member added in memory keeps them.
+    void Release(const std::string& Name);
 
     const std::string& FileName() const { return FFileName; }
     int32_t DataStart() const { return FDataStart; }

@@ -10,6 +10,7 @@
 #include "archive/geometry.h"
 #include "archive/helpers.h"
 #include "engine/display_device.h"
+#include "engine/picture_decoder.h"
 #include "engine/progress_bar.h"
 #include "platform/ddraw/ddraw.h"
 
@@ -172,6 +173,11 @@ public:
     void LoadJPGSurface(TFileFolder& Folder, const std::string& Name, const std::string& Member);
     // Every picture named by the list member ListName of Folder, loaded from Folder.
     void LoadSurfaceList(TFileFolder& Folder, const std::string& ListName);
+    // The pictures LoadSurfaceList will load, queued for decoding ahead; a list that cannot
+    // be read queues nothing, and its loading raises the error.
+    void QueueSurfaceList(TFileFolder& Folder, const std::string& ListName);
+    // Pictures decoded ahead for the loaders above, which take them when they are there.
+    TPictureDecoder Decoder;
 
     // ---- Alpha drawing and fonts ----
     // Blends SrcRect of the source (inclusive; the whole source for nullptr) into the

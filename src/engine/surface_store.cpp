@@ -133,19 +133,55 @@ void TSurfEngine::SetColorKey(const std::string& Name, uint32_t Key) {
     s->Surface->SetColorKey(DDCKEY_SRCBLT, &key);
 }
 
+namespace {
+
+// The member decoded ahead, or else read and decoded now; the archive keeps no copy of the
+// bytes once they are decoded.
+TImageRows DecodedMember(TPictureDecoder& Decoder, TFileFolder& Folder, const std::string& Member,
+                         TPictureKind Kind) {
+    TImageRows image;
+    if (Decoder.Take(Folder, Member, Kind, image)) return image;
+    TMemoryStream& stream = Folder.Member(Member);
+    const auto size = static_cast<size_t>(stream.Size());
+    image = Kind == TPictureKind::Png ? ReadPNG(stream.Memory(), size)
+                                      : ReadJPEG(stream.Memory(), size);
+    Folder.Release(Member);
+    return image;
+}
+
+// The pictures a surface list names, in its order: surface name, member and kind.
+struct TListedPicture {
+    std::string Name, Member;
+    TPictureKind Kind;
+};
+
+std::vector<TListedPicture> ListedPictures(TFileFolder& Folder, const std::string& ListName) {
+    TStringList lines;
+    lines.LoadFromStream(Folder.Member(ListName));
+    std::vector<TListedPicture> listed;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Strings(i);
+        const std::string member = ExtractWord(line, 2);
+        if (member.ends_with("png"))
+            listed.push_back({ExtractWord(line, 1), member, TPictureKind::Png});
+        else if (member.ends_with("jpg"))
+            listed.push_back({ExtractWord(line, 1), member, TPictureKind::Jpeg});
+    }
+    return listed;
+}
+
+}  // namespace
+
 void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    TMemoryStream& stream = Folder.Member(Member);
-    const TImageRows png = ReadPNG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    TImageRows png = DecodedMember(Decoder, Folder, Member, TPictureKind::Png);
     TSurface s;
     s.Width = s.AlphaWidth = png.Width;
     s.Height = png.Height;
-    if (png.HasAlpha())
-        s.Alpha = png.Alpha;
-    else
-        s.AlphaWidth = -1;
+    if (!png.HasAlpha()) s.AlphaWidth = -1;
     if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
     PNGToSurface(s.Surface, png);
+    if (png.HasAlpha()) s.Alpha = std::move(png.Alpha);
     s.Name = Name;
     s.FileName = Member;
     AddSurface(std::move(s));
@@ -153,8 +189,7 @@ void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
 
 void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    TMemoryStream& stream = Folder.Member(Member);
-    const TImageRows bitmap = ReadJPEG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    const TImageRows bitmap = DecodedMember(Decoder, Folder, Member, TPictureKind::Jpeg);
     TSurface s;
     s.Width = bitmap.Width;
     s.Height = bitmap.Height;
@@ -166,14 +201,21 @@ void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
 }
 
 void TSurfEngine::LoadSurfaceList(TFileFolder& Folder, const std::string& ListName) {
-    TStringList lines;
-    lines.LoadFromStream(Folder.Member(ListName));
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines.Strings(i);
-        const std::string member = ExtractWord(line, 2);
-        if (member.ends_with("png"))
-            LoadPNGSurface(Folder, ExtractWord(line, 1), member);
-        else if (member.ends_with("jpg"))
-            LoadJPGSurface(Folder, ExtractWord(line, 1), member);
+    for (const TListedPicture& p : ListedPictures(Folder, ListName)) {
+        if (p.Kind == TPictureKind::Png)
+            LoadPNGSurface(Folder, p.Name, p.Member);
+        else
+            LoadJPGSurface(Folder, p.Name, p.Member);
     }
+}
+
+void TSurfEngine::QueueSurfaceList(TFileFolder& Folder, const std::string& ListName) {
+    if (Folder.IndexOf(ListName) < 0) return;
+    std::vector<TListedPicture> listed;
+    try {
+        listed = ListedPictures(Folder, ListName);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const TListedPicture& p : listed) Decoder.Queue(Folder, p.Member, p.Kind);
 }

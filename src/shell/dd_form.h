@@ -94,6 +94,8 @@ public:
     // Loading, once per process.
     void RunGame();
     bool LoadBaseSurfaces();
+    // The pictures of LoadBaseSurfaces, queued for decoding ahead while the window comes up.
+    void QueueBasePictures();
     int32_t CursorWidth = 0;
     int32_t CursorHeight = 0;
 

@@ -63,6 +63,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         RemoveLeftoverWrites(ProgramFolder);
         LoadReg();
         OpenArchives();
+        QueueBasePictures();
     }
     Settings.LoadOptions(ProgramFolder);
     StyleWindow();

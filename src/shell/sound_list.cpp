@@ -19,6 +19,8 @@ void TDDForm::LoadSoundList(TFileFolder& Folder, const std::string& ListName, ui
     for (int i = 0; i < names.Count(); ++i) {
         const std::string& name = names.Strings(i);
         LoadSoundFromStream(Folder.Member(name), name, Kind);
+        // The audio layer keeps what it needs of the bytes.
+        Folder.Release(name);
     }
 }
 
