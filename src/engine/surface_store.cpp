@@ -100,9 +100,13 @@ bool ConvertImage(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Image, 
 
 }  // namespace
 
+bool WritePNGPixels(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
+    return ConvertImage(Surface, Png, ConvertPNGRow, [](int32_t) {});
+}
+
 bool TSurfEngine::PNGToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
     if (!Device.DDObject || !Surface) return false;
-    return ConvertImage(Surface, Png, ConvertPNGRow, [](int32_t) {});
+    return WritePNGPixels(Surface, Png);
 }
 
 bool TSurfEngine::BitmapToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Bitmap) {
@@ -137,16 +141,16 @@ namespace {
 
 // The member decoded ahead, or else read and decoded now; the archive keeps no copy of the
 // bytes once they are decoded.
-TImageRows DecodedMember(TPictureDecoder& Decoder, TFileFolder& Folder, const std::string& Member,
-                         TPictureKind Kind) {
-    TImageRows image;
-    if (Decoder.Take(Folder, Member, Kind, image)) return image;
+TDecodedPicture DecodedMember(TPictureDecoder& Decoder, TFileFolder& Folder,
+                              const std::string& Member, TPictureKind Kind) {
+    TDecodedPicture picture;
+    if (Decoder.Take(Folder, Member, Kind, picture)) return picture;
     TMemoryStream& stream = Folder.Member(Member);
     const auto size = static_cast<size_t>(stream.Size());
-    image = Kind == TPictureKind::Png ? ReadPNG(stream.Memory(), size)
-                                      : ReadJPEG(stream.Memory(), size);
+    picture.Image = Kind == TPictureKind::Png ? ReadPNG(stream.Memory(), size)
+                                              : ReadJPEG(stream.Memory(), size);
     Folder.Release(Member);
-    return image;
+    return picture;
 }
 
 // The pictures a surface list names, in its order: surface name, member and kind.
@@ -174,13 +178,22 @@ std::vector<TListedPicture> ListedPictures(TFileFolder& Folder, const std::strin
 
 void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    TImageRows png = DecodedMember(Decoder, Folder, Member, TPictureKind::Png);
+    TDecodedPicture picture = DecodedMember(Decoder, Folder, Member, TPictureKind::Png);
+    TImageRows& png = picture.Image;
     TSurface s;
     s.Width = s.AlphaWidth = png.Width;
     s.Height = png.Height;
     if (!png.HasAlpha()) s.AlphaWidth = -1;
-    if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
-    PNGToSurface(s.Surface, png);
+    // A surface made ahead is the one CreateSurface and PNGToSurface would make now.
+    if (picture.Made && Device.DDObject &&
+        picture.Made->BitCount() == Device.DDObject->DisplayBits()) {
+        s.Surface = std::move(picture.Made);
+    } else {
+        // Made for another depth, its colour rows are gone: they are decoded again.
+        if (picture.Made) png = DecodedMember(Decoder, Folder, Member, TPictureKind::Png).Image;
+        if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
+        PNGToSurface(s.Surface, png);
+    }
     if (png.HasAlpha()) s.Alpha = std::move(png.Alpha);
     s.Name = Name;
     s.FileName = Member;
@@ -189,7 +202,7 @@ void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
 
 void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    const TImageRows bitmap = DecodedMember(Decoder, Folder, Member, TPictureKind::Jpeg);
+    const TImageRows bitmap = DecodedMember(Decoder, Folder, Member, TPictureKind::Jpeg).Image;
     TSurface s;
     s.Width = bitmap.Width;
     s.Height = bitmap.Height;

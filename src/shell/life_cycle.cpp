@@ -105,6 +105,11 @@ void TDDForm::OpenArchives() {
         Morf.Progress = [this](const std::string& FileName, int Percent) {
             MorphProgress(FileName, Percent);
         };
+        // What the conversion joined is loaded as it stands, not decoded from the copy again.
+        Morf.Joined = [this](const std::string& FileName, const std::string& StoredName,
+                             TImageRows Picture) {
+            SurfEngine.Decoder.Keep(FileName, StoredName, TPictureKind::Png, std::move(Picture));
+        };
         Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "game\\GameFF.zxc") + "\" Dest=\"" +
                       GameCopy + "\"");
         Morf.Jobs.Add("Source=\"" + GamePath(ProgramFolder, "levels\\TriSqrFF.zxc") + "\" Dest=\"" +

@@ -36,7 +36,11 @@ void TDDForm::RunGame() {
                                TSettings::VolumePercent(Settings.SoundVolumeIdx), 0);
     LoadLevelMap("levels.dat");
     LoadEffectTypes("EffectsType.dat");
-    if (!SetUpDisplay() || !LoadBaseSurfaces()) {
+    const bool DisplayUp = SetUpDisplay();
+    // Pictures decoded from now on come with their surfaces made.
+    if (DisplayUp && Display.DDObject)
+        SurfEngine.Decoder.MakeSurfaces(Display.DDObject->DisplayBits());
+    if (!DisplayUp || !LoadBaseSurfaces()) {
         DisplayFailed();
         return;
     }
