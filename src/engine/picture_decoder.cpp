@@ -76,6 +76,8 @@ void TPictureDecoder::Queue(const TFileFolder& Folder, const std::string& Member
         FKept.erase(kept);
         return;
     }
+    // A member loaded again shares the surface of its first loading.
+    if (FQueued.count(key)) return;
     TJob job;
     job.FileName = Folder.FileName();
     job.Start = int64_t{Folder.DataStart()} + entry.Offset;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -257,6 +258,16 @@ private:
     bool KeptForLayer(TLayerCall Call, const std::string& DstName);
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
     bool LayerCoversTarget(const TSurface& Target) const;
+
+    // A picture loaded once more from the same member of the same archive, still as it was
+    // loaded, shares the surface of the first: nothing draws into pictures of members.
+    struct TLoadedPicture {
+        std::weak_ptr<IDirectDrawSurface7> Surface;
+        uint64_t Version = 0;
+    };
+    std::map<std::pair<const TFileFolder*, std::string>, TLoadedPicture> FLoaded;
+    bool ShareLoaded(const TFileFolder& Folder, const std::string& Name, const std::string& Member);
+    void NoteLoaded(const TFileFolder& Folder, const std::string& Member);
 
     mutable std::unordered_map<std::string, size_t> FIndex;
     mutable size_t FIndexedSize = 0;

@@ -47,6 +47,7 @@ void TSurfEngine::DeleteSurface(const std::string& Name) {
 
 void TSurfEngine::Destroy() {
     Surfaces.clear();
+    FLoaded.clear();
     for (TSurfFont& font : Fonts) font.Bounds.clear();
     Fonts.clear();
 }
@@ -174,10 +175,45 @@ std::vector<TListedPicture> ListedPictures(TFileFolder& Folder, const std::strin
     return listed;
 }
 
+// The member as the archive file holds it: one added in memory may be any bytes.
+std::string StoredName(const TFileFolder& Folder, const std::string& Member) {
+    const int index = Folder.IndexOf(Member);
+    if (index < 0 || Folder.Status(index) == msInMemory) return {};
+    return Folder.Dir()[static_cast<size_t>(index)].Name;
+}
+
 }  // namespace
+
+bool TSurfEngine::ShareLoaded(const TFileFolder& Folder, const std::string& Name,
+                              const std::string& Member) {
+    const std::string stored = StoredName(Folder, Member);
+    const auto found = FLoaded.find({&Folder, stored});
+    if (stored.empty() || found == FLoaded.end() || !Device.DDObject) return false;
+    const LPDIRECTDRAWSURFACE7 shared = found->second.Surface.lock();
+    if (!shared || shared->Version() != found->second.Version ||
+        shared->BitCount() != Device.DDObject->DisplayBits())
+        return false;
+    for (const TSurface& r : Surfaces)
+        if (r.Surface == shared) {
+            TSurface s = r;
+            s.Name = Name;
+            s.FileName = Member;
+            AddSurface(std::move(s));
+            return true;
+        }
+    return false;
+}
+
+void TSurfEngine::NoteLoaded(const TFileFolder& Folder, const std::string& Member) {
+    const std::string stored = StoredName(Folder, Member);
+    if (stored.empty()) return;
+    const LPDIRECTDRAWSURFACE7& surface = Surfaces.back().Surface;
+    FLoaded[{&Folder, stored}] = {surface, surface->Version()};
+}
 
 void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
+    if (ShareLoaded(Folder, Name, Member)) return;
     TDecodedPicture picture = DecodedMember(Decoder, Folder, Member, TPictureKind::Png);
     TImageRows& png = picture.Image;
     TSurface s;
@@ -198,6 +234,7 @@ void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
     s.Name = Name;
     s.FileName = Member;
     AddSurface(std::move(s));
+    NoteLoaded(Folder, Member);
 }
 
 void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,

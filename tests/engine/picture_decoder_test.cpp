@@ -112,9 +112,9 @@ TEST(PictureDecoder, AheadLoadsWhatLoadingOneByOneLoads) {
         }
 }
 
-// A picture kept from the conversion is what the loader gets for its member, once; a second
-// load of the member decodes the file.
-TEST(PictureDecoder, AKeptPictureServesItsMemberOnce) {
+// A picture kept from the conversion is what the loader gets for its member; the member
+// loaded again shares that surface, as every picture loaded twice from one member does.
+TEST(PictureDecoder, AKeptPictureServesItsMember) {
     EngineAt e(32);
     TFileFolder folder(WriteFolder(e.Temp));
     e.Engine.Decoder.Keep(folder.FileName(), "rgba.png", TPictureKind::Png,
@@ -122,8 +122,14 @@ TEST(PictureDecoder, AKeptPictureServesItsMemberOnce) {
     e.Engine.Decoder.MakeSurfaces(32);
     e.Engine.Decoder.Queue(folder, "RGBA.png", TPictureKind::Png);
     e.Engine.LoadPNGSurface(folder, "Kept", "RGBA.png");
-    e.Engine.LoadPNGSurface(folder, "File", "rgba.png");
+    e.Engine.LoadPNGSurface(folder, "Again", "rgba.png");
     EXPECT_EQ(PixelAt(e.Get("Kept"), 3, 3), 0xFF0000u);
     EXPECT_EQ(e.Get("Kept").Alpha, std::vector<uint8_t>(35, 255));
-    EXPECT_EQ(e.Get("File").Alpha, Noise(7, 5, true, 1).Alpha);
+    EXPECT_EQ(e.Get("Again").Surface, e.Get("Kept").Surface);
+    EXPECT_EQ(e.Get("Again").FileName, "rgba.png");
+    // Once drawn into, a picture is its own: the next loading reads the member.
+    SetPixel(e.Get("Kept"), 0, 0, 0x123456u);
+    e.Engine.LoadPNGSurface(folder, "Fresh", "rgba.png");
+    EXPECT_NE(e.Get("Fresh").Surface, e.Get("Kept").Surface);
+    EXPECT_EQ(e.Get("Fresh").Alpha, Noise(7, 5, true, 1).Alpha);
 }

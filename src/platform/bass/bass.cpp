@@ -120,6 +120,8 @@ HMUSIC TBass::BASS_MusicLoad(bool mem, std::span<const uint8_t> file, uint32_t o
     if (!mem || !Mixer) return 0;
     auto module = TMusicModule::Create(Slice(file, offset, length), flags);
     if (!module) return 0;
+    // Loaded to know it loads; it wakes when it is played, which builds it afresh anyway.
+    module->Sleep();
     return Locked([&](TBassMixer& m) { return m.AddMusic(std::move(module)); });
 }
 
@@ -148,7 +150,8 @@ bool TBass::BASS_MusicPlayEx(HMUSIC handle, uint32_t pos, int flags, bool reset)
     if (!current) return false;
     const uint32_t wanted = flags == -1 ? current->Flags() : uint32_t(flags);
     std::unique_ptr<TMusicModule> fresh;
-    if (reset) {
+    // A module that never played stands at its start: waking it is a fresh start too.
+    if (reset || current->Asleep()) {
         fresh = current->Rebuilt(wanted);
         if (!fresh) return false;
     }

@@ -35,7 +35,10 @@ std::unique_ptr<TMusicModule> TMusicModule::Build(std::shared_ptr<const std::vec
     return music;
 }
 
+void TMusicModule::Sleep() { Module.reset(); }
+
 int TMusicModule::Render(int16_t* out, int frames, int rate) {
+    if (!Module) return 0;
     int done = 0;
     while (done < frames) {
         const size_t got = openmpt_module_read_interleaved_stereo(
@@ -48,11 +51,13 @@ int TMusicModule::Render(int16_t* out, int frames, int rate) {
 
 void TMusicModule::SetFlags(uint32_t flags) {
     Flags_ = flags;
+    if (!Module) return;
     openmpt_module_set_repeat_count(Module.get(), (flags & LoopFlag) ? -1 : 0);
     openmpt_module_set_render_param(Module.get(), OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
                                     (flags & RampFlag) ? -1 : 0);
 }
 
 void TMusicModule::SetPosition(uint32_t pos) {
+    if (!Module) return;
     openmpt_module_set_position_order_row(Module.get(), int32_t(pos & 0xffff), int32_t(pos >> 16));
 }
