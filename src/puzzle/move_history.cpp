@@ -63,7 +63,8 @@ void PlaceBack(TDDForm& Form, const TFishkaMove& M, bool Undoing) {
     F.Y = Undoing ? M.YBefore : M.YAfter;
     const bool OnLevelThere = (Undoing ? M.OnLevelBefore : M.OnLevelAfter) != 0;
     if (OnLevelThere && Form.PutOnLevelHere(P)) return;
-    if (!Form.FishkaOutOfField(P) && !Form.FishkaOverlapsFishkas(P)) return;
+    // A place on the board whose cells it cannot have is no place for a loose piece.
+    if (Form.LooseFishkaFits(P)) return;
     if (FreeRotationHere(Form, P, ToType) >= 0) return;
     F.Type = ToType;
     Form.PlaceAtRandomFreeSpot(P, WholeScreen, {F.X, F.Y});

@@ -172,10 +172,42 @@ bool AnyVertexInside(const TPolygon4& Of, const TPolygon4& In) {
     return false;
 }
 
-// The inside test only holds points of a clockwise convex polygon's box (the tables' cells
-// and pieces are such), so polygons whose boxes miss each other need no vertex test.
+// Twice the signed area: positive for the tables' polygons, which run clockwise on screen.
+int64_t Winding(const TPolygon4& P) {
+    int64_t W = 0;
+    for (int k = 0; k < P.Count; ++k) {
+        const TVertex A = P.V[size_t(k)], B = P.V[size_t((k + 1) % P.Count)];
+        W += int64_t(A.X) * B.Y - int64_t(B.X) * A.Y;
+    }
+    return W;
+}
+
+// Some edge of the convex polygon A has all of B strictly on its outer side.
+bool EdgeSeparates(const TPolygon4& A, const TPolygon4& B) {
+    const int64_t Side = Winding(A) > 0 ? 1 : -1;
+    for (int k = 0; k < A.Count; ++k) {
+        const TVertex P = A.V[size_t(k)], Q = A.V[size_t((k + 1) % A.Count)];
+        bool AllOut = true;
+        for (int j = 0; j < B.Count && AllOut; ++j) {
+            const TVertex V = B.V[size_t(j)];
+            const int64_t Cross =
+                int64_t(V.Y - P.Y) * (Q.X - P.X) - int64_t(V.X - P.X) * (Q.Y - P.Y);
+            AllOut = Side * Cross < 0;
+        }
+        if (AllOut) return true;
+    }
+    return false;
+}
+
+// Two polygons overlap when they share area or touch. Crossing polygons need not hold a
+// vertex of each other (two tilted squares, a star of two triangles): two convex polygons
+// lie apart exactly when an edge of one has the other wholly outside it. A polygon without
+// area keeps to the vertex test alone, whose inside test holds only points of its box.
 bool PolygonsOverlap(const TPolygon4& A, const TPolygon4& B) {
-    return A.Box.Meets(B.Box) && (AnyVertexInside(A, B) || AnyVertexInside(B, A));
+    if (!A.Box.Meets(B.Box)) return false;
+    if (AnyVertexInside(A, B) || AnyVertexInside(B, A)) return true;
+    if (A.Count < 3 || B.Count < 3 || Winding(A) == 0 || Winding(B) == 0) return false;
+    return !EdgeSeparates(A, B) && !EdgeSeparates(B, A);
 }
 
 }  // namespace
@@ -191,6 +223,56 @@ bool TDDForm::FishkaOverlapsBoard(int32_t Fishka) const {
         if (!P.Box.Meets(Cell.Box)) continue;
         for (int p = 0; p < P.Count; ++p)
             if (PolygonsOverlap(P.Polygons[size_t(p)], Cell)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The squared distance from V to the segment from A to B.
+double SquaredToSegment(TVertex V, TVertex A, TVertex B) {
+    const double DX = B.X - A.X, DY = B.Y - A.Y, PX = V.X - A.X, PY = V.Y - A.Y;
+    const double Length = DX * DX + DY * DY;
+    const double T = Length > 0 ? std::clamp((PX * DX + PY * DY) / Length, 0.0, 1.0) : 0.0;
+    const double EX = PX - T * DX, EY = PY - T * DY;
+    return EX * EX + EY * EY;
+}
+
+// Two polygons that do not overlap lie as near as the nearest vertex of one to an edge of
+// the other.
+bool PolygonsNear(const TPolygon4& A, const TPolygon4& B, int32_t Margin) {
+    const TBox Grown{A.Box.Left - Margin, A.Box.Top - Margin, A.Box.Right + Margin,
+                     A.Box.Bottom + Margin};
+    if (!Grown.Meets(B.Box)) return false;
+    if (PolygonsOverlap(A, B)) return true;
+    const double Limit = double(Margin) * Margin;
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        const TPolygon4& From = Pass ? B : A;
+        const TPolygon4& To = Pass ? A : B;
+        for (int k = 0; k < From.Count; ++k)
+            for (int j = 0; j < To.Count; ++j)
+                if (SquaredToSegment(From.V[size_t(k)], To.V[size_t(j)],
+                                     To.V[size_t((j + 1) % To.Count)]) < Limit)
+                    return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TDDForm::FishkaNearBoard(int32_t Fishka, int32_t Margin) const {
+    if (Fishka < 0) return false;
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    const TPlacedFishka P = PlaceFishka(FishkaTypeOf(F.Type), F.X, F.Y);
+    const TCellLookup& Cells = LevelCells();
+    const TBox Grown{P.Box.Left - Margin, P.Box.Top - Margin, P.Box.Right + Margin,
+                     P.Box.Bottom + Margin};
+    if (!Grown.Meets(Cells.Bounds())) return false;
+    for (size_t c = 0; c < Cells.Size(); ++c) {
+        const TPolygon4& Cell = Cells.Cell(c);
+        if (!Grown.Meets(Cell.Box)) continue;
+        for (int p = 0; p < P.Count; ++p)
+            if (PolygonsNear(P.Polygons[size_t(p)], Cell, Margin)) return true;
     }
     return false;
 }

@@ -18,8 +18,10 @@ constexpr int RandomPlaceTries = 100;
 constexpr int RefusedPlaces = 64;
 // Scatters tried from the solution before the level is found to have no room.
 constexpr int ScatterRounds = 4;
+// A loose piece that the game lays flush against the board would look placed.
+constexpr int32_t BoardMargin = 3;
 
-// One run of screen points of a row, X0 to X1 included.
+// One run of a row, X0 to X1 included.
 struct TRun {
     int32_t Y, X0, X1;
 };
@@ -27,34 +29,40 @@ struct TRun {
 int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
 int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
-// The screen points of rows Y0..Y1 that the inside test puts in the polygon moved by (DX, DY):
-// on each row they are one run, as the test is a meet of half-planes.
+// The unit squares [x, x + 1] x [y, y + 1] of rows Y0..Y1 that meet the polygon: on each
+// row they are one run, as the polygon meets the row's band in one convex piece, whose
+// left and right ends lie at a vertex or where an edge crosses the band's top or bottom.
+// Two polygons that meet (share area or touch) share such a square: where the squares of a
+// piece meet none of those of what lies on the field, the piece lies free.
 // A polygon of fewer than three vertices holds no area; the exact test after the pick
 // still refuses what it touches.
-void AddRuns(const TPolygon4& P, int32_t DX, int32_t DY, int32_t Y0, int32_t Y1,
-             std::vector<TRun>& Runs) {
+void AddRuns(const TPolygon4& P, int32_t Y0, int32_t Y1, std::vector<TRun>& Runs) {
     if (P.Count < 3) return;
-    const int32_t Top = std::max(P.Box.Top + DY, Y0);
-    const int32_t Bottom = std::min(P.Box.Bottom + DY, Y1);
+    const int32_t Top = std::max(P.Box.Top - 1, Y0);
+    const int32_t Bottom = std::min(P.Box.Bottom, Y1);
     for (int32_t Y = Top; Y <= Bottom; ++Y) {
-        int64_t Lo = -(int64_t(1) << 40), Hi = int64_t(1) << 40;
-        for (int k = 0; k < P.Count && Lo <= Hi; ++k) {
+        // The squares from the one left of the band's leftmost point to the one it ends in.
+        int64_t Lo = int64_t(1) << 40, Hi = -(int64_t(1) << 40);
+        auto Reach = [&](int64_t N, int64_t D) {  // the point x = N / D, D > 0
+            Lo = std::min(Lo, CeilDiv(N, D) - 1);
+            Hi = std::max(Hi, FloorDiv(N, D));
+        };
+        for (int k = 0; k < P.Count; ++k) {
             const TVertex A = P.V[size_t(k)], B = P.V[size_t((k + 1) % P.Count)];
-            // (Y - Ay)(Bx - Ax) - (X - Ax)(By - Ay) >= 0, with A and B moved by (DX, DY).
-            const int64_t Ax = A.X + DX, Ay = A.Y + DY;
-            const int64_t Kx = B.Y - A.Y;
-            const int64_t C = (Y - Ay) * (B.X - A.X) + Ax * Kx;
-            if (Kx == 0) {
-                if (C < 0) Hi = Lo - 1;
-            } else if (Kx > 0) {
-                Hi = std::min(Hi, FloorDiv(C, Kx));
-            } else {
-                Lo = std::max(Lo, CeilDiv(C, Kx));
+            if (A.Y >= Y && A.Y <= Y + 1) Reach(A.X, 1);
+            if (A.Y == B.Y) continue;
+            for (const int32_t L : {Y, Y + 1}) {
+                if (L < std::min(A.Y, B.Y) || L > std::max(A.Y, B.Y)) continue;
+                int64_t D = B.Y - A.Y;
+                int64_t N = int64_t(A.X) * D + int64_t(L - A.Y) * (B.X - A.X);
+                if (D < 0) {
+                    D = -D;
+                    N = -N;
+                }
+                Reach(N, D);
             }
         }
-        if (Lo <= Hi)
-            Runs.push_back({Y, int32_t(std::max<int64_t>(Lo, -(1 << 20))),
-                            int32_t(std::min<int64_t>(Hi, 1 << 20))});
+        if (Lo <= Hi) Runs.push_back({Y, int32_t(Lo), int32_t(Hi)});
     }
 }
 
@@ -88,12 +96,11 @@ void JoinRuns(std::vector<TRun>& Runs, std::vector<TRun>& Scratch) {
     }
 }
 
-// The positions of a piece in an area at which it lies free. The screen points that the
-// board and the other pieces hold are the occupancy grid, kept as runs of rows; the piece's
-// own points are runs too. A vertex is such a point, so where the two meet nowhere, no vertex
-// of the one lies in the other: each pair of runs rules out one run of positions, and what
-// nothing rules out is free. The cost is bounded by the area and the runs, whatever the
-// crowd.
+// The positions of a piece in an area at which it lies free. The squares that the board
+// and the other pieces meet are the occupancy grid, kept as runs of rows; the piece's own
+// squares are runs too. Where the two meet nowhere, the piece meets nothing: each pair of
+// runs rules out one run of positions, and what nothing rules out is free. The cost is
+// bounded by the area and the runs, whatever the crowd.
 class TFreePlaces {
 public:
     TFreePlaces(int32_t Left, int32_t Top, int32_t Columns, int32_t Rows)
@@ -167,6 +174,10 @@ private:
 
 }  // namespace
 
+bool TDDForm::LiesApart(int32_t Fishka) const {
+    return LooseFishkaFits(Fishka) && !FishkaNearBoard(Fishka, BoardMargin);
+}
+
 bool TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted) {
     TFishka& F = Fishkas.at(size_t(Fishka));
     int32_t W = 0, H = 0;
@@ -176,7 +187,7 @@ bool TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wa
     for (int Try = 0; Try < RandomPlaceTries; ++Try) {
         Fishkas[size_t(Fishka)].X = Rnd.Random(SpanX > 0 ? SpanX : 1) + Area.Left;
         Fishkas[size_t(Fishka)].Y = Rnd.Random(SpanY > 0 ? SpanY : 1) + Area.Top;
-        if (LooseFishkaFits(Fishka)) return true;
+        if (LiesApart(Fishka)) return true;
     }
     // The area is crowded: take the free place nearest to the one wanted, in the area or
     // else anywhere on the screen; with none at all the piece stays at the wanted place.
@@ -213,23 +224,30 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
 
     // Only rows the piece can reach matter.
     std::vector<TRun> Own, Held;
-    for (int p = 0; p < Piece.Count; ++p) AddRuns(Piece.Polygons[size_t(p)], 0, 0, -Far, Far, Own);
+    for (int p = 0; p < Piece.Count; ++p) AddRuns(Piece.Polygons[size_t(p)], -Far, Far, Own);
     int32_t Y0 = Far, Y1 = -Far;
     for (const TRun& R : Own) {
         Y0 = std::min(Y0, Area.Top + R.Y);
         Y1 = std::max(Y1, Area.Top + (SpanY > 0 ? SpanY : 1) - 1 + R.Y);
     }
+    // The board's squares widened by the margin on every side: a square of the piece that
+    // lies more than the margin away, across or along, keeps all its points that far off.
     const TCellLookup& Cells = LevelCells();
-    for (size_t c = 0; c < Cells.Size(); ++c) AddRuns(Cells.Cell(c), 0, 0, Y0, Y1, Held);
+    std::vector<TRun> Board, Scratch;
+    for (size_t c = 0; c < Cells.Size(); ++c)
+        AddRuns(Cells.Cell(c), Y0 - BoardMargin, Y1 + BoardMargin, Board);
+    JoinRuns(Board, Scratch);
+    for (const TRun& R : Board)
+        for (int32_t Y = std::max(R.Y - BoardMargin, Y0); Y <= std::min(R.Y + BoardMargin, Y1); ++Y)
+            Held.push_back({Y, R.X0 - BoardMargin, R.X1 + BoardMargin});
     for (size_t g = 0; g < Fishkas.size(); ++g) {
         if (int32_t(g) == Fishka) continue;
         const TPlacedFishka Other =
             PlaceFishka(FishkaTypeOf(Fishkas[g].Type), Fishkas[g].X, Fishkas[g].Y);
-        if (Other.Box.Bottom < Y0 || Other.Box.Top > Y1) continue;
-        for (int q = 0; q < Other.Count; ++q)
-            AddRuns(Other.Polygons[size_t(q)], 0, 0, Y0, Y1, Held);
+        // Its squares begin a row above its top.
+        if (Other.Box.Bottom < Y0 || Other.Box.Top - 1 > Y1) continue;
+        for (int q = 0; q < Other.Count; ++q) AddRuns(Other.Polygons[size_t(q)], Y0, Y1, Held);
     }
-    std::vector<TRun> Scratch;
     JoinRuns(Own, Scratch);
     JoinRuns(Held, Scratch);
     for (const TRun& R : Own) {
@@ -244,7 +262,7 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
     for (int Refused = 0; Refused < RefusedPlaces && Free.Nearest(Wanted, Place); ++Refused) {
         Fishkas[size_t(Fishka)].X = Place.X;
         Fishkas[size_t(Fishka)].Y = Place.Y;
-        if (LooseFishkaFits(Fishka)) return true;
+        if (LiesApart(Fishka)) return true;
         Free.StrikeOff(Place);
     }
     return false;

@@ -224,6 +224,8 @@ public:
     // Sets the piece on the level at its position when it fits; true when it did.
     bool PutOnLevelHere(int32_t Fishka);
     bool LooseFishkaFits(int32_t Fishka) const;
+    // The piece meets a cell or lies nearer to one than Margin pixels.
+    bool FishkaNearBoard(int32_t Fishka, int32_t Margin) const;
     mutable TCellLookup CellLookup;
 
     // Bonus rules and scores.
@@ -250,6 +252,8 @@ public:
     // Moves a loose piece to a random free place in Area, else to the free place nearest
     // Wanted in Area or on the screen; with none, to Wanted, and false. Bounded, see the .cpp.
     bool PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted);
+    // Where the game itself lays a loose piece: free, and a few pixels off the board.
+    bool LiesApart(int32_t Fishka) const;
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;

@@ -69,13 +69,15 @@ void TDDForm::RenderFrame() {
 }
 
 // The board picture first (its black is see-through), then every piece not held or moving.
+// Under a window no effect is drawn, so a piece that one carries is drawn where it ends.
 void TDDForm::DrawPieces() {
     const TPoint Origin{BoardOriginX, BoardOriginY};
     SurfEngine.BltSurface(HeldFishka != -1 ? "PuzzleSurfaceGray" : "PuzzleSurface", Frame, Origin.X,
                           Origin.Y, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    const bool EffectsDrawn = Game.State != 3;
     for (size_t i = 0; i < Fishkas.size(); ++i) {
         const TFishka& F = Fishkas[i];
-        if (F.UnderEffect != 0 || int32_t(i) == HeldFishka) continue;
+        if ((F.UnderEffect != 0 && EffectsDrawn) || int32_t(i) == HeldFishka) continue;
         SurfEngine.DrawAlpha(FishkaTypeOf(F.Type).Image, Frame, F.X, F.Y, 255, nullptr, 0, 0);
     }
 }

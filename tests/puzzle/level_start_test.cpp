@@ -296,6 +296,23 @@ TEST(Scatter, PiecesLieLooseInsideTheFieldOffBoardAndEachOther) {
     EXPECT_EQ(Form.Level.Owners, TIntegers(8, -1));
 }
 
+// Below the board the area leaves a square four rows, from flush with the board's bottom
+// edge (one pixel off, as touching is overlapping) to four pixels off.
+TEST(Scatter, KeepsAFewPixelsBetweenALoosePieceAndTheBoard) {
+    for (uint32_t Seed = 1; Seed <= 8; ++Seed) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        T.AddBlock(2, 1);
+        T.AddStandardTypes();
+        T.AddPiece(0, 0, 0);
+        const int32_t Bottom = GridY(1);
+        Form.ScatterRect = {GridX(0), Bottom + 1, GridX(1) + Cell + 1, Bottom + 1 + Cell + 4};
+        Form.Rnd = TRandom(Seed);
+        Form.ScatterFishkas();
+        EXPECT_GE(Form.Fishkas[0].Y - Bottom, 3) << Seed;
+    }
+}
+
 TEST(Scatter, CrowdedFieldEndsTheSearch) {
     TDDForm Form;
     TTestTiling T(Form);

@@ -130,6 +130,36 @@ TEST(MoveHistory, UndoToACoveredPlaceTurnsThePieceOrFindsAFreePlace) {
     }
 }
 
+// An entry (a saved game's, say) that has a piece lie loose across the board: undo and redo
+// lay it off the board as they lay it off the other pieces.
+TEST(MoveHistory, UndoAndRedoLayNoLoosePieceOnTheBoard) {
+    for (const bool Undoing : {true, false}) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        T.AddBlock(2, 1);
+        T.AddStandardTypes();
+        const int32_t S = T.AddPiece(0, 6, 4, false);
+        // The piece lies on the field; the step takes it loose across the board.
+        const TPoint Field = PlaceOf(Form, S), Across{GridX(0) + 20, GridY(0)};
+        const TPoint Before = Undoing ? Across : Field, After = Undoing ? Field : Across;
+        TFishkaMove M;
+        M.Fishka = S;
+        M.XBefore = Before.X;
+        M.YBefore = Before.Y;
+        M.XAfter = After.X;
+        M.YAfter = After.Y;
+        M.GroupBack = -1;
+        M.GroupNext = 1;
+        Form.MoveHistory = {M};
+        Form.MoveCursor = Undoing ? 0 : -1;
+        Undoing ? Form.Undo() : Form.Redo();
+        EXPECT_EQ(Form.Level.Owners, (TIntegers{-1, -1}));
+        EXPECT_EQ(Form.Fishkas[size_t(S)].State, -1);
+        EXPECT_FALSE(Form.FishkaOverlapsBoard(S)) << (Undoing ? "undo" : "redo");
+        EXPECT_TRUE(Form.LooseFishkaFits(S)) << (Undoing ? "undo" : "redo");
+    }
+}
+
 TEST(MoveHistory, StripIsOneMoveThatUndoAndRedoRepeat) {
     TDDForm Form;
     TTestTiling T(Form);

@@ -107,6 +107,53 @@ TEST(Placement, LoosePieceTestsSeeBoardAndOtherPieces) {
     EXPECT_TRUE(Form.FishkaOverlapsFishkas(Beside));
 }
 
+// A probe polygon laid against a square or a triangle, once as a cell of the board and once
+// as another loose piece. Crossing polygons overlap though no vertex of either lies in the
+// other; touching ones overlap too; apart is apart, also when their boxes meet.
+TEST(Placement, LoosePieceTestsSeePolygonsThatCrossOrTouch) {
+    using TPoly = std::vector<TVertex>;
+    const TPoly Square{{0, 0}, {Cell, 0}, {Cell, Cell}, {0, Cell}};
+    const TPoly Diamond{{24, -6}, {54, 24}, {24, 54}, {-6, 24}};
+    const TPoly Turned{{32, 32}, {-16, 32}, {32, -16}};  // with the upper-left half, a star
+    struct Case {
+        const char* What;
+        const TPoly* Probe;
+        int DX, DY;
+        bool OverTriangle;
+        bool Overlaps;
+    };
+    for (const Case& C : {Case{"tilted square across", &Diamond, 0, 0, false, true},
+                          Case{"star of triangles", &Turned, 0, 0, true, true},
+                          Case{"corner inside", &Diamond, 38, 38, false, true},
+                          Case{"edge to edge", &Square, Cell, 0, false, true},
+                          Case{"corner to corner", &Square, Cell, Cell, false, true},
+                          Case{"a pixel apart", &Square, Cell + 1, 0, false, false},
+                          Case{"boxes meet, corners apart", &Diamond, 46, 46, false, false},
+                          Case{"beside the slope", &Turned, 17, 17, true, false}}) {
+        for (const bool AsCell : {true, false}) {
+            TDDForm Form;
+            TTestTiling T(Form);
+            TFishkaPolygon Q;
+            Q.Shape = 1;
+            Q.VertexCount = uint8_t(C.Probe->size());
+            std::copy(C.Probe->begin(), C.Probe->end(), Q.Vertices.begin());
+            const int32_t Probe = T.AddType("probe", "probe", {Q});
+            const int Shape = C.OverTriangle ? 2 : 1;
+            if (AsCell) {
+                T.AddCell(0, 0, Shape);
+            } else {
+                TFishkaPolygon Under = C.OverTriangle ? Triangle(2) : TTestTiling::Square(0, 0);
+                T.AddPiece(T.AddType("under", "under", {Under}), 0, 0, false);
+            }
+            Form.Fishkas.push_back({GridX(0) + C.DX, GridY(0) + C.DY, Probe, -1, 0});
+            const int32_t P = int32_t(Form.Fishkas.size() - 1);
+            const bool Seen = AsCell ? Form.FishkaOverlapsBoard(P) : Form.FishkaOverlapsFishkas(P);
+            EXPECT_EQ(Seen, C.Overlaps) << C.What << (AsCell ? " of a cell" : " of a piece");
+            EXPECT_EQ(Form.LooseFishkaFits(P), !C.Overlaps) << C.What;
+        }
+    }
+}
+
 TEST(Placement, AdjacentMeansASharedEdgeNotACorner) {
     TDDForm Form;
     TTestTiling T(Form);

@@ -202,7 +202,7 @@ read -r _ Level1 < <(grep -m1 '^\[filename\]' "$LevelData/levels.dat")
 read -r _ Background1 < <(grep -m1 '^\[background\]' "$LevelData/$Level1")
 Click $(((L1 + R1) / 2)) $(((T1 + B1) / 2))  # the first card: the level and its help
 Click 665 537  # the help's "Close"
-for Spot in "697 16" "399 444" "697 146" "479 346"; do  # Menu, Back, Level map, No
+for Spot in "697 16" "399 380" "697 146" "479 346"; do  # Menu, Back, Level map, No
     Click $Spot
 done
 Park

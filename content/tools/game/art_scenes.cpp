@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art.h"
+#include "rank_crown.h"
 
 namespace {
 
@@ -94,39 +95,8 @@ void CentredTitle(cairo_t* cr, const TitleFont& font, const char* text, double c
 }
 
 SurfacePtr Crown(int rank) {
-    static const unsigned metal[5] = {0, 0xb0743c, 0xc8ccd4, 0xf0c850, 0xe8f4ff};
     SurfacePtr s = NewPicture(100, 90);
-    auto cr = Draw(s);
-    cairo_t* c = cr.get();
-    cairo_move_to(c, 12, 72);
-    cairo_line_to(c, 6, 24);
-    cairo_line_to(c, 30, 46);
-    cairo_line_to(c, 50, 12);
-    cairo_line_to(c, 70, 46);
-    cairo_line_to(c, 94, 24);
-    cairo_line_to(c, 88, 72);
-    cairo_close_path(c);
-    SetColor(c, metal[rank]);
-    cairo_fill_preserve(c);
-    SetColor(c, Ink);
-    cairo_set_line_width(c, 2.5);
-    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(c);
-    RoundedRect(c, 10, 70, 80, 12, 3);
-    SetColor(c, metal[rank]);
-    cairo_fill_preserve(c);
-    SetColor(c, Ink);
-    cairo_stroke(c);
-    // One jewel per rank.
-    for (int j = 0; j < rank; ++j) {
-        const double x = 50 + (j - (rank - 1) / 2.0) * 16;
-        cairo_arc(c, x, 58, 5, 0, 2 * M_PI);
-        SetColor(c, j % 2 ? 0x3aa0d8 : 0xd83a4a);
-        cairo_fill_preserve(c);
-        SetColor(c, Ink);
-        cairo_set_line_width(c, 1.2);
-        cairo_stroke(c);
-    }
+    DrawRankCrown(Draw(s).get(), rank);
     return s;
 }
 
@@ -164,6 +134,25 @@ SurfacePtr MakePanel(int w, int h, bool titled) {
     return s;
 }
 
+namespace {
+
+// A window that opens over a screen fills the whole frame: the screen under it sits behind a
+// dark veil, so nothing of it shows cut by the panel's edge, and the panel stands at (x, y).
+SurfacePtr OverScreen(SurfacePtr panel, int x, int y) {
+    SurfacePtr s = NewPicture(800, 600);
+    auto cr = Draw(s);
+    SetColor(cr.get(), 0x05080c, 0.66);
+    cairo_paint(cr.get());
+    RoundedRect(cr.get(), x + 3, y + 6, PictureWidth(panel.get()), PictureHeight(panel.get()), 16);
+    SetColor(cr.get(), 0x000000, 0.35);
+    cairo_fill(cr.get());
+    cairo_set_source_surface(cr.get(), panel.get(), x, y);
+    cairo_paint(cr.get());
+    return s;
+}
+
+}  // namespace
+
 void MakePanelArt(PictureSet& set) {
     // The start menu leaves its picture visible: only a translucent column behind the buttons,
     // and clear room above it for the tagline.
@@ -190,14 +179,15 @@ void MakePanelArt(PictureSet& set) {
         cairo_stroke(cr.get());
         set.Add("PanelLevelMap", std::move(s));
     }
-    set.Add("PanelMenu", MakePanel(300, 380, true));
-    set.Add("PanelHelp", MakePanel(700, 540, true));
-    set.Add("PanelOptions", MakePanel(600, 470, true));
-    set.Add("PanelLanguage", MakePanel(320, 180, true));
-    set.Add("PanelDialog", MakePanel(460, 170, false));
-    set.Add("PanelComplete", MakePanel(480, 360, true));
-    set.Add("PanelSaveLoad", MakePanel(520, 420, true));
-    set.Add("PanelHighScores", MakePanel(600, 460, true));
+    // Each panel has one place on the screen, whichever window wears it.
+    set.Add("PanelMenu", OverScreen(MakePanel(300, 380, true), 250, 110));
+    set.Add("PanelHelp", OverScreen(MakePanel(700, 540, true), 50, 30));
+    set.Add("PanelOptions", OverScreen(MakePanel(600, 470, true), 100, 65));
+    set.Add("PanelLanguage", OverScreen(MakePanel(320, 180, true), 240, 200));
+    set.Add("PanelDialog", OverScreen(MakePanel(460, 170, false), 170, 215));
+    set.Add("PanelComplete", OverScreen(MakePanel(480, 360, true), 160, 120));
+    set.Add("PanelSaveLoad", OverScreen(MakePanel(520, 420, true), 140, 90));
+    set.Add("PanelHighScores", OverScreen(MakePanel(600, 460, true), 100, 70));
 
     // The loading window and its bar segment.
     {

@@ -155,65 +155,11 @@ void Save(const Screen& s, const std::string& file) {
         throw std::runtime_error("cannot write " + file);
 }
 
-// A stand-in for the level archive's frame and board, to judge the side panel against.
-void PlayScreenBackdrop(Screen& s) {
-    cairo_t* cr = s.Cr.get();
-    cairo_set_source_rgb(cr, 0.20, 0.28, 0.22);
-    cairo_paint(cr);
-    cairo_rectangle(cr, 592, 0, 208, 600);
-    cairo_set_source_rgb(cr, 0.28, 0.20, 0.13);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, 0, 800, 4);
-    cairo_rectangle(cr, 0, 596, 800, 4);
-    cairo_rectangle(cr, 0, 0, 4, 600);
-    cairo_set_source_rgb(cr, 0.45, 0.33, 0.2);
-    cairo_fill(cr);
-}
-
-void DrawMainScreen(Screen& s, const PreviewInputs& in) {
-    const UiModel& ui = in.Ui;
-    for (const UiControl& c : ui.Controls) {
-        if (c.Window != -1) continue;
-        if (c.Kind == 4) {
-            const auto lines = TextBlockLines(c.Text);
-            for (size_t k = 0; k < lines.size(); ++k)
-                Text(s, in, c.Font, lines[k], c.TextX, c.TextY + static_cast<int>(k) * c.Rect.Right,
-                     c.TextColor);
-            continue;
-        }
-        Text(s, in, c.Font, c.Text, c.TextX, c.TextY, c.TextColor);
-        Picture(s, in, c.Images[c.Name == "Undo" ? 1 : 0], c.Rect.Left, c.Rect.Top);
-        Text(s, in, c.Font, c.Text, c.TextX, c.TextY,
-             c.Name == "Undo" ? c.MouseOnTextColor : c.TextColor);
-    }
-    const auto& pr = ui.Positions.at("[posrules]");
-    for (int i = 0; i < 4; ++i) {
-        const int y = pr[1] + i * pr[3];
-        Picture(s, in, i < 2 ? "UnderRule" : "UnderRuleEx", pr[0], y);
-        Text(s, in, "azbuka", ui.RuleCaptions[(i * 2) % 6], pr[0] + 12, y, -1);
-        cairo_rectangle(s.Cr.get(), pr[0], y + 20, 34, 30);
-        cairo_rectangle(s.Cr.get(), pr[0] + pr[2], y + 20, 34, 30);
-        cairo_set_source_rgba(s.Cr.get(), 0.7, 0.5, 0.3, 0.6);
-        cairo_fill(s.Cr.get());
-        for (int k = 0; k <= i % 3; ++k) Picture(s, in, "RuleMark", pr[0] + 3 + 20 * k, y + 20);
-    }
-    const auto at = [&](const char* key) { return ui.Positions.at(key); };
-    Text(s, in, "azbuka", "1250", at("[poslevelscores]")[0], at("[poslevelscores]")[1], -1);
-    Text(s, in, "azbuka", "2000", at("[posnextrankscores]")[0], at("[posnextrankscores]")[1], -1);
-    Text(s, in, "azbuka", "18730", at("[postotalscores]")[0], at("[postotalscores]")[1], 0x6DA5D5);
-    Text(s, in, "azbuka", "2", at("[poscurrentranknum]")[0], at("[poscurrentranknum]")[1], -1);
-    DrawEffectType(s, in, "FinishLevel", 30);
-    DrawEffectType(s, in, "UnderRuleLighting", 10, pr[0], pr[1] + pr[3]);
-    // The hint bubble of a hovered button, and the cursor.
-    const int undo = ui.IndexOfControl("Undo");
-    if (undo >= 0) {
-        // Where the game puts it: the next button lies below, so beside it on the left.
-        const UiControl& c = ui.Controls[undo];
-        const int x = c.Rect.Left - 2 - PictureWidth(in.Pictures.Find("HintWindow"));
-        Picture(s, in, "HintWindow", x, c.Rect.Top);
-        Text(s, in, "azbuka", c.Hint, x + 5, c.Rect.Top, 0);
-        Blend(s, in.Pictures.Find("arrow"), c.Rect.Left + 40, c.Rect.Top + 8);
-    }
+// The map and the levels live in the level archive: windows that open over them are drawn
+// here over a plain ground. The game checker draws those screens as the game shows them.
+void PlainGround(Screen& s) {
+    cairo_set_source_rgb(s.Cr.get(), 0.10, 0.13, 0.17);
+    cairo_paint(s.Cr.get());
 }
 
 }  // namespace
@@ -232,15 +178,10 @@ void WritePreviews(const PreviewInputs& in, const std::string& folder, const std
     for (size_t i = 0; i < ui.Windows.size(); ++i) {
         Screen s;
         const int state = under(ui.Windows[i].Name);
-        if (state == 0) {
+        if (state == 0)
             Picture(s, in, "StartWindow", 0, 0);
-        } else if (state == 1) {
-            cairo_set_source_rgb(s.Cr.get(), 0.3, 0.42, 0.3);
-            cairo_paint(s.Cr.get());
-        } else {
-            PlayScreenBackdrop(s);
-            DrawMainScreen(s, in);
-        }
+        else
+            PlainGround(s);
         int firstTab = -1;
         for (const UiControl& c : ui.Controls)
             if (c.Window == static_cast<int>(i) && c.Kind == 5) {
@@ -262,11 +203,6 @@ void WritePreviews(const PreviewInputs& in, const std::string& folder, const std
             Save(page, folder + "/" + tag + "-" + ui.Windows[i].Name + "-2.png");
         }
     }
-    Screen play;
-    PlayScreenBackdrop(play);
-    DrawMainScreen(play, in);
-    Save(play, folder + "/" + tag + "-PlayScreen.png");
-
     Screen menu;
     Picture(menu, in, "StartWindow", 0, 0);
     DrawEffectType(menu, in, "StartMenuEffect", 125);

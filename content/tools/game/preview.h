@@ -17,8 +17,8 @@ struct PreviewInputs {
     const std::vector<EffectTypeText>& Effects;
 };
 
-// Writes every window (over the picture it opens on), the play screen and the
-// loading screen into folder, with the file names prefixed by `tag`.
+// Writes every window (over the start picture, or a plain ground where it opens over the map
+// or a level) and the loading screen into folder, with the file names prefixed by `tag`.
 void WritePreviews(const PreviewInputs& in, const std::string& folder, const std::string& tag);
 
 // One sheet with every picture of the archive on it.

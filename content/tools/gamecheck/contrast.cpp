@@ -14,6 +14,8 @@ namespace {
 constexpr double MinContrast = 4.5;
 const std::string Frame = "MemorySurface";
 
+}  // namespace
+
 // sRGB to linear light, once per channel value.
 double Linear(uint8_t V) {
     static const std::array<double, 256> Table = [] {
@@ -31,7 +33,11 @@ double Luminance(uint8_t R, uint8_t G, uint8_t B) {
     return 0.2126 * Linear(R) + 0.7152 * Linear(G) + 0.0722 * Linear(B);
 }
 
-double Ratio(double A, double B) { return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05); }
+double ContrastRatio(double A, double B) {
+    return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
+}
+
+namespace {
 
 // One caption: the box its glyphs fill and the colour they take (red in the low byte).
 struct TCaption {
@@ -101,7 +107,7 @@ struct TContrast {
                 for (int32_t x = std::max(0, T.X); x < std::min(W, T.X + T.W); ++x) {
                     if (!T.Ink[size_t(y - T.Y) * size_t(T.W) + size_t(x - T.X)]) continue;
                     const size_t k = size_t(y) * size_t(W) + size_t(x);
-                    Ratios.push_back(Ratio(Over ? Layer[k] : Own, Ground[k]));
+                    Ratios.push_back(ContrastRatio(Over ? Layer[k] : Own, Ground[k]));
                 }
             if (Ratios.empty()) continue;
             std::nth_element(Ratios.begin(), Ratios.begin() + Ratios.size() / 10, Ratios.end());

@@ -18,6 +18,10 @@ struct TGameChecker {
     std::vector<std::string> Lines(TFileFolder& Folder, const std::string& Member);
 };
 
+// Relative luminance of an sRGB colour, and the contrast ratio of two luminances.
+double Linear(uint8_t V);
+double Luminance(uint8_t R, uint8_t G, uint8_t B);
+double ContrastRatio(double A, double B);
 // Drawn width of a text in a font, as the glyph bounds give it.
 int32_t DrawnWidth(const TSurfEngine& E, const std::string& Font, const std::string& Text);
 // The game state a window opens in: the start menu for most.
@@ -39,5 +43,11 @@ void CheckLayout(TGameChecker& C);
 void CheckCaptionContrast(TGameChecker& C);
 // Every hint bubble inside the frame, clear of the controls it does not belong to.
 void CheckHintBubbles(TGameChecker& C);
-// One PNG per window, drawn by the game over the picture of the state it opens in.
+// One PNG per window, drawn by the game over the picture of the state it opens in; the
+// screens as a player sees them come from CheckScreens.
 void DrawWindowPreviews(TGameChecker& C, const std::string& Folder);
+// The game run headless from the two archives and played through its own input: pieces
+// that read apart on a solved board and in the hand, windows that cut nothing under them,
+// in both languages. The frames go to Folder as pictures unless it is empty.
+void CheckScreens(TReport& Report, const std::string& GameArchive, const std::string& LevelArchive,
+                  const std::string& Folder);

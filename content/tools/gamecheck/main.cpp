@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     }
     F.Bass.BASS_Free();
     fs::remove_all(Scratch);
+    CheckScreens(C.Report, argv[1], argv[2],
+                 argc == 4 ? (fs::path(argv[3]) / "screens").string() : "");
     if (C.Report.Failures() > 0) {
         std::fprintf(stderr, "GameFF.zxc: %d faults\n", C.Report.Failures());
         return 1;

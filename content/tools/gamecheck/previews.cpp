@@ -54,40 +54,6 @@ void DrawBackground(TDDForm& F, uint8_t State) {
     F.SurfEngine.BltSurface("GameStateBackground", "MemorySurface", 0, 0, DDBLTFAST_WAIT);
 }
 
-// The side panel as a level shows it: every button, the rule lines in their looks (the
-// third one just met) and the hint bubble of "Undo" where the game puts it.
-void DrawPlayScreen(TDDForm& F) {
-    DrawBackground(F, 2);
-    const std::vector<TGButton> Saved = F.Interface.Buttons;
-    for (TGButton& B : F.Interface.Buttons)
-        if (B.Window == -1 && B.State == -1) B.State = 1;
-    F.Interface.CurrentWindow = -1;
-    F.Interface.WindowStack.clear();
-    F.DrawInterface("MemorySurface");
-    std::string Light;
-    for (const TEffectType& T : F.EffectTypes)
-        if (T.Name == "UnderRuleLighting" && !T.Effects.empty()) Light = T.Effects[0].SurfName;
-    for (int Rule = 0; Rule < 4; ++Rule) {
-        const TPoint At = F.RulePanelLine(Rule);
-        if (Rule != 2)
-            F.SurfEngine.DrawAlpha(Rule == 0 ? "UnderRule" : "UnderRuleEx", "MemorySurface", At.X,
-                                   At.Y, 255, nullptr, 0, 0);
-        F.SurfEngine.DrawText(F.Game.RuleCaptions[size_t(Rule * 2 + 1) % 6], "azbuka",
-                              "MemorySurface", At.X + 12, At.Y, 255, 0, 0);
-        if (Rule == 2)
-            F.SurfEngine.DrawAlpha(Light, "MemorySurface", At.X, At.Y, 255, nullptr, 0, 0);
-    }
-    const int32_t Undo = F.Interface.IndexOfButton("Undo");
-    if (Undo >= 0) {
-        F.MouseY = F.ControlScreenRect(Undo).Bottom;
-        const TPoint At = F.HintBubblePlace(Undo);
-        F.SurfEngine.DrawAlpha("HintWindow", "MemorySurface", At.X, At.Y, 255, nullptr, 0, 0);
-        F.SurfEngine.DrawText(F.Interface.Buttons[size_t(Undo)].Hint, "azbuka", "MemorySurface",
-                              At.X + 5, At.Y, 255, 0, 1);
-    }
-    F.Interface.Buttons = Saved;
-}
-
 }  // namespace
 
 void DrawWindowPreviews(TGameChecker& C, const std::string& Folder) {
@@ -116,8 +82,6 @@ void DrawWindowPreviews(TGameChecker& C, const std::string& Folder) {
                 SaveFrame(C, Folder, Tag + Name + (t > 0 ? "-" + std::to_string(t + 1) : ""));
             }
         }
-        DrawPlayScreen(F);
-        SaveFrame(C, Folder, Tag + "PlayScreen");
     }
     F.LoadLanguage(Current);
     F.Interface.CurrentWindow = -1;

@@ -11,6 +11,7 @@
 
 #include "fit.h"
 #include "jpeg_out.h"
+#include "piece_looks.h"
 #include "preview.h"
 #include "tables.h"
 #include "ui_pictures.h"
@@ -57,7 +58,7 @@ struct Stage {
     }
 };
 
-void MakePieces(Stage& st) {
+void MakePieces(Stage& st, const PieceLooks& looks) {
     std::vector<PieceRecord> recs = PieceRecords();
     const auto& suffixes = ZoneSuffixes();
     for (const PieceRecord& r : recs) {
@@ -65,9 +66,10 @@ void MakePieces(Stage& st) {
         for (int j = 0; j < static_cast<int>(suffixes.size()); ++j) {
             if (!StemHasSuffix(stem, j)) continue;
             std::vector<int> zones = SuffixZones(suffixes[j]);
-            st.Pair(r.name + suffixes[j], PiecePicture(r.Shape(), zones));
+            const Rgb fill = looks.Fill(stem, suffixes[j]);
+            st.Pair(r.name + suffixes[j], PiecePicture(r.Shape(), zones, fill));
             if (r.rot == 0 && stem != "sqr")
-                st.Png("_" + stem + suffixes[j] + ".png", RuleIcon(r.Shape(), zones));
+                st.Png("_" + stem + suffixes[j] + ".png", RuleIcon(r.Shape(), zones, fill));
         }
     }
     for (bool prompt : {false, true})
@@ -100,7 +102,7 @@ void MakeInterfacePictures(Stage& st, const MapSpec& map) {
 // families can be placed. Whether the rules asked for are drawn and the scatter finds room is
 // for the level checker to say, on the game's own level start: this tool's fill and scatter
 // only stand in for it in the previews.
-void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
+void MakeLevels(Stage& st, const MapSpec& map, const PieceLooks& looks, const fs::path& preview) {
     std::vector<PieceRecord> recs = PieceRecords();
     for (size_t l = 0; l < map.levels.size(); ++l) {
         const LevelSpec& spec = map.levels[l];
@@ -125,7 +127,7 @@ void MakeLevels(Stage& st, const MapSpec& map, const fs::path& preview) {
         std::vector<Loose> loose;
         Scatter(board, s, 1, 50000, loose);
         std::string stem = LevelFileName(level).substr(0, LevelFileName(level).find('.'));
-        LevelPreview((preview / (stem + ".png")).string(), spec, level, board, s, loose);
+        LevelPreview((preview / (stem + ".png")).string(), spec, level, board, s, loose, looks);
         std::printf("%-10s %3zu cells, rules %d (%d adjacent)\n", spec.name.c_str(),
                     board.cells.size(), spec.rules, spec.adjacent);
     }
@@ -149,13 +151,14 @@ int main(int argc, char** argv) {
         st.Bytes("TriSqrFishes.dat", t.fishes);
         st.Bytes("TriSqrFishkaTypes.dat", t.fishkaTypes);
         st.Bytes("TriSqrFishType.dat", t.fishTypes);
-        MakePieces(st);
+        const PieceLooks looks(map);
+        MakePieces(st, looks);
         MakeInterfacePictures(st, map);
-        MakeLevels(st, map, preview);
+        MakeLevels(st, map, looks, preview);
         std::string list;
         for (size_t i = 0; i < st.surfaces.size(); ++i) list += (i ? "\n" : "") + st.surfaces[i];
         st.Text("surfaces.dat", list);
-        PieceSheet((preview / "pieces.png").string());
+        PieceSheet((preview / "pieces.png").string(), looks);
         std::printf("%zu members in %s\n", st.names.size(), st.dir.c_str());
     } catch (const std::exception& e) {
         std::cerr << "make_levels: " << e.what() << "\n";

@@ -35,14 +35,22 @@ void FillZone(cairo_t* cr, int zone, double light, double patternScale = 1.0);
 
 void PolyPath(cairo_t* cr, const Poly& p, double dx, double dy, double scale = 1.0);
 
-enum class CellLook { Piece, Tile, Prompt };
-// One cell, drawn entirely inside its own polygon; several zones share it in diagonal bands.
+enum class CellLook { Tile, Prompt };
+// One board cell of one zone, drawn entirely inside its own polygon.
 void DrawCell(cairo_t* cr, const Poly& p, const std::vector<int>& zones, CellLook look,
               double dx = 0.5, double dy = 0.5, double scale = 1.0);
 
-Surface PiecePicture(const Orientation& o, const std::vector<int>& zones);
+// The fill colours of the pieces; a look index outside them wraps around.
+Rgb PieceColour(int look);
+int PieceColourCount();
+// A piece: one fill over all its cells, faint seams between them, a dark rim with a light line
+// within on its outside, and a disc in the colours of the zones it may lie on.
+void DrawPiece(cairo_t* cr, const Orientation& o, const std::vector<int>& zones, Rgb fill,
+               double dx, double dy, double scale);
+
+Surface PiecePicture(const Orientation& o, const std::vector<int>& zones, Rgb fill);
 Surface TilePicture(int shape, int zone, bool prompt);
-Surface RuleIcon(const Orientation& o, const std::vector<int>& zones);
+Surface RuleIcon(const Orientation& o, const std::vector<int>& zones, Rgb fill);
 Surface HintPicture(const std::vector<int>& zones);
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);

@@ -22,7 +22,7 @@ void DrawField(cairo_t* cr, double ox, int level, const Board& board) {
 }  // namespace
 
 void LevelPreview(const std::string& path, const LevelSpec& spec, int level, const Board& board,
-                  const Solution& s, const std::vector<Loose>& loose) {
+                  const Solution& s, const std::vector<Loose>& loose, const PieceLooks& looks) {
     const double gap = 600;
     Surface out = NewSurface(1200, 640);
     Context c = NewContext(out);
@@ -32,12 +32,16 @@ void LevelPreview(const std::string& path, const LevelSpec& spec, int level, con
     std::vector<PieceRecord> recs = PieceRecords();
     DrawField(cr, 0, level, board);
     for (const PlacedPiece& p : s.pieces) {
-        Surface pic = PiecePicture(recs[p.record].Shape(), SuffixZones(ZoneSuffixes()[p.suffix]));
+        const std::string& suffix = ZoneSuffixes()[p.suffix];
+        Surface pic = PiecePicture(recs[p.record].Shape(), SuffixZones(suffix),
+                                   looks.Fill(Families()[recs[p.record].family].stem, suffix));
         Blit(cr, pic, p.exact.x, p.exact.y);
     }
     DrawField(cr, gap, level, board);
     for (const Loose& l : loose) {
-        Surface pic = PiecePicture(recs[l.record].Shape(), SuffixZones(ZoneSuffixes()[l.suffix]));
+        const std::string& suffix = ZoneSuffixes()[l.suffix];
+        Surface pic = PiecePicture(recs[l.record].Shape(), SuffixZones(suffix),
+                                   looks.Fill(Families()[recs[l.record].family].stem, suffix));
         Blit(cr, pic, gap + l.pos.x, l.pos.y);
     }
     int weighted = 0;

@@ -4,7 +4,7 @@
 
 // One row per family: every orientation with its record name; a ring marks the corner where
 // the generator can try it, a cross one it never places.
-void PieceSheet(const std::string& path) {
+void PieceSheet(const std::string& path, const PieceLooks& looks) {
     const auto& fams = Families();
     const int rowH = 200, colW = 200, left = 190;
     Surface s = NewSurface(left + 4 * colW, 20 + rowH * static_cast<int>(fams.size()));
@@ -22,10 +22,10 @@ void PieceSheet(const std::string& path) {
              {0.85, 0.85, 0.90}, false);
         for (size_t r = 0; r < fams[f].rots.size(); ++r) {
             const Orientation& o = fams[f].rots[r];
-            std::vector<int> zones{1 + zoneCycle % 3};
-            if (zoneCycle % 4 == 3) zones = {1, 2, 3};
+            std::string suffix = std::to_string(1 + zoneCycle % 3);
+            if (zoneCycle % 4 == 3) suffix = "123";
             ++zoneCycle;
-            Surface pic = PiecePicture(o, zones);
+            Surface pic = PiecePicture(o, SuffixZones(suffix), looks.Fill(fams[f].stem, suffix));
             double x = left + colW * static_cast<double>(r) + 10;
             cairo_set_source_surface(cr, pic.get(), x, y + 26);
             cairo_paint(cr);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "rank_crown.h"
+
 namespace {
 
 void Src(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
@@ -19,8 +21,6 @@ void Star(cairo_t* cr, double cx, double cy, double r, int points = 5) {
     cairo_close_path(cr);
 }
 
-const Rgb kMetal[4] = {
-    {0.72, 0.45, 0.25}, {0.75, 0.78, 0.82}, {0.95, 0.76, 0.25}, {0.55, 0.85, 0.95}};
 const Rgb kInk{0.13, 0.11, 0.17};
 const Rgb kCream{0.98, 0.94, 0.82};
 
@@ -37,39 +37,12 @@ void Gloss(cairo_t* cr, double x, double y, double h, Rgb c) {
 }  // namespace
 
 Surface RankPicture(int rank) {
-    // Drawn on a 56-pixel grid and shrunk: the side panel has room for 44.
+    // The crown of the results, shrunk to the 44 pixels the side panel has room for.
     Surface s = NewSurface(44, 44);
     Context c = NewContext(s);
-    cairo_t* cr = c.get();
-    cairo_scale(cr, 44.0 / 56.0, 44.0 / 56.0);
-    Rgb m = kMetal[rank - 1];
-    cairo_arc(cr, 28, 28, 26, 0, 2 * M_PI);
-    Gloss(cr, 0, 2, 52, m);
-    cairo_fill_preserve(cr);
-    Src(cr, kInk);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    cairo_arc(cr, 28, 28, 20, 0, 2 * M_PI);
-    Src(cr, {1, 1, 1}, 0.35);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    // One star per rank, so the rank reads without its colour.
-    for (int i = 0; i < rank; ++i) {
-        double a = -M_PI / 2 + 2 * M_PI * i / rank +
-                   (rank == 2   ? M_PI / 2
-                    : rank == 4 ? M_PI / 4
-                                : 0);
-        double ring = rank == 1 ? 0 : rank == 2 ? 9 : 10;
-        Star(cr, 28 + ring * std::cos(a), 28 + ring * std::sin(a),
-             rank == 1   ? 12
-             : rank == 2 ? 8
-                         : 7);
-        Src(cr, kCream);
-        cairo_fill_preserve(cr);
-        Src(cr, kInk, 0.8);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    }
+    cairo_translate(c.get(), 0, 2);
+    cairo_scale(c.get(), 0.44, 0.44);
+    DrawRankCrown(c.get(), rank);
     return s;
 }
 
@@ -95,9 +68,9 @@ Surface CardPicture(CardKind kind) {
     if (kind == CardKind::Open || kind == CardKind::Passed) {
         Orientation motif = Families().at(2).rots[0];
         double k = 44.0 / motif.w;
-        for (const Poly& p : motif.cells)
-            DrawCell(cr, p, {kind == CardKind::Passed ? 1 : 2}, CellLook::Piece,
-                     (CardWidth - motif.w * k) / 2, 44, k);
+        DrawPiece(cr, motif, {kind == CardKind::Passed ? 1 : 2},
+                  PieceColour(kind == CardKind::Passed ? 3 : 1), (CardWidth - motif.w * k) / 2, 44,
+                  k);
     }
     if (kind == CardKind::Locked || kind == CardKind::Gold) {
         // A padlock over the motif.
@@ -241,9 +214,13 @@ Surface LevelMapPicture(const MapSpec& map) {
         RoundRect(cr, a.left - 4, a.top - 4, CardWidth + 8, CardHeight + 8, 12);
         Src(cr, {0.07, 0.08, 0.12}, 0.8);
         cairo_fill(cr);
-        // Only the number: a name in the picture could not follow the player's language.
-        Text(cr, std::to_string(levels[i] + 1), (a.left + a.right) / 2.0, a.bottom + 17, 11, kCream,
-             false, true);
+        // Only the number: a name in the picture could not follow the player's language. It
+        // sits on a badge at the card's lower left corner, clear of the path below the card.
+        RoundRect(cr, a.left - 3, a.bottom + 5, 26, 17, 5);
+        Src(cr, {0.07, 0.08, 0.12}, 0.85);
+        cairo_fill(cr);
+        Text(cr, std::to_string(levels[i] + 1), a.left + 10, a.bottom + 18, 11, kCream, false,
+             true);
     }
     return s;
 }
