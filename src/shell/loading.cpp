@@ -114,6 +114,8 @@ void TDDForm::QueueBasePictures() {
         Decoder.Queue(*LevelFolder, Name + ".png", TPictureKind::Png);
     SurfEngine.QueueSurfaceList(*GameFolder, "surfaces.dat");
     SurfEngine.QueueSurfaceList(*LevelFolder, "surfaces.dat");
+    PrepareMusicList(*GameFolder, "musics.dat");
+    PrepareMusicList(*LevelFolder, "musics.dat");
 }
 
 bool TDDForm::CanCompose() const {

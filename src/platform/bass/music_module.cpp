@@ -19,6 +19,12 @@ std::unique_ptr<TMusicModule> TMusicModule::Create(std::span<const uint8_t> file
     return Build(std::make_shared<const std::vector<uint8_t>>(file.begin(), file.end()), flags);
 }
 
+std::unique_ptr<TMusicModule> TMusicModule::CreateShared(
+    std::shared_ptr<const std::vector<uint8_t>> file, uint32_t flags) {
+    if (!file || file->empty()) return nullptr;
+    return Build(std::move(file), flags);
+}
+
 std::unique_ptr<TMusicModule> TMusicModule::Rebuilt(uint32_t flags) const {
     return Build(Bytes, flags);
 }

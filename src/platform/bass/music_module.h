@@ -26,6 +26,10 @@ public:
     // Flags as the loader takes them: ramping (1) and looping (4). The bytes are copied.
     // nullptr when libopenmpt does not take them as a module.
     static std::unique_ptr<TMusicModule> Create(std::span<const uint8_t> file, uint32_t flags);
+    // The same over bytes already copied, which it keeps.
+    static std::unique_ptr<TMusicModule> CreateShared(
+        std::shared_ptr<const std::vector<uint8_t>> file, uint32_t flags);
+
     // A fresh module from the same bytes, with the given flags.
     std::unique_ptr<TMusicModule> Rebuilt(uint32_t flags) const;
     // Lets libopenmpt's module go; it renders nothing until it is rebuilt.
