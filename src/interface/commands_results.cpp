@@ -75,8 +75,12 @@ bool TDDForm::CmdFinishLevel() {
     ReleaseAndRedraw("FinishLevel");
     const int64_t LevelPoints = int64_t(Level.FragPoints) + Level.BonusPoints;
     ShowResultText("LevelCompleteBonuses", PointsText(LevelPoints));
-    ComputeGameTotals();
-    ShowResultText("LevelCompleteTotalScore", PointsText(Game.TotalScore + LevelPoints));
+    // On a completed map the totals hold the card's old points too: the new ones replace them.
+    const bool Completed = ComputeGameTotals() == 1;
+    int64_t OtherCards = Game.TotalScore;
+    if (Completed && Game.CurrentLevel >= 0 && size_t(Game.CurrentLevel) < Game.Cards.size())
+        OtherCards -= Game.Cards[size_t(Game.CurrentLevel)].Score;
+    ShowResultText("LevelCompleteTotalScore", PointsText(OtherCards + LevelPoints));
     ShowResultCrown("LevelCompletePictureRang", Level.Rang);
     WriteAutosave();
     SetGameState(3);
@@ -91,6 +95,9 @@ bool TDDForm::CmdFinishLevel() {
 
 bool TDDForm::CmdLevelCompleteClose() {
     ReleaseAndRedraw("LevelCompleteWindow_Close");
+    // A game is complete once, when its last card is passed; a card of a completed map (a
+    // loaded one) played again only changes its own result.
+    const bool WasCompleted = MapCompleted();
     // Without a current card there is no card to mark.
     if (Game.CurrentLevel >= 0 && size_t(Game.CurrentLevel) < Game.Cards.size()) {
         TLevelCard& Card = Game.Cards[size_t(Game.CurrentLevel)];
@@ -103,7 +110,7 @@ bool TDDForm::CmdLevelCompleteClose() {
     ShowInterfaceWindow("LevelMapWindow", -1);
     UpdateAccessibleLevels();
     DrawStateBackground();
-    if (ComputeGameTotals() == 1) {
+    if (ComputeGameTotals() == 1 && !WasCompleted) {
         // The autosave of the last finish still holds that level unfinished: it now holds
         // the completed map, so that loading it cannot complete the game a second time.
         WriteAutosave();

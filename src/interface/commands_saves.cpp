@@ -121,7 +121,8 @@ bool TDDForm::CmdWSGSave() {
     const std::string Typed = Interface.Buttons[size_t(Edit)].Text;
     const std::string Path = SavedGamePath(Typed);
     if (Path.empty()) return true;
-    if (FileExists(Path)) {
+    const std::string Older = CodePageSavedGamePath(Typed);
+    if (FileExists(Path) || (!Older.empty() && FileExists(Older))) {
         const int Block = Interface.IndexOfButton("BlockTextReplaceGame");
         if (Block < 0) return true;
         FillNameWord(Block, Typed);
@@ -136,10 +137,13 @@ bool TDDForm::CmdWSGSave() {
 bool TDDForm::CmdReplaceSavedGameOk() {
     const int Edit = Interface.IndexOfButton("EditSaveName");
     if (!DirectoryExists(SavesFolder()) || Edit < 0) return true;
-    const std::string Path = SavedGamePath(Interface.Buttons[size_t(Edit)].Text);
+    const std::string Typed = Interface.Buttons[size_t(Edit)].Text;
+    const std::string Path = SavedGamePath(Typed);
     if (Path.empty()) return true;
     RestoreBlockText("BlockTextReplaceGame");
     WriteSavedGame(Path);
+    // The save it replaces may be one an earlier version named in the code page.
+    if (const std::string Older = CodePageSavedGamePath(Typed); !Older.empty()) DeleteFile(Older);
     CloseInterfaceWindow();
     CloseInterfaceWindow();
     return false;

@@ -3,6 +3,7 @@
 // the list that follows the arrow and page keys.
 #include <algorithm>
 
+#include "interface/hint_bubbles.h"
 #include "interface/interface_drawing.h"
 #include "shell/dd_form.h"
 
@@ -70,6 +71,23 @@ void TDDForm::ControlsMouseMove() {
             Game.MapStatusText = c.State == csPassed ? MayClickOnPassedText : MayClickText;
         else
             Game.MapStatusText = c.RangCheck > 0 ? CannotClickOnGoldText : CannotClickText;
+    }
+}
+
+// What a click or a key hid, or covered with a window, loses its hover look and its bubble
+// at once, not at the next move of the mouse: a bubble goes with its control.
+void TDDForm::DropUnreachableHover() {
+    for (TGButton& b : Interface.Buttons) {
+        if (b.State != -1 && b.Window == Interface.CurrentWindow) continue;
+        if (b.State != -1 && PushesDown(b)) b.State = 1;
+        b.CurTextColor = b.TextColor;
+    }
+    for (const THintBubbleView& bubble : LiveHintBubbles()) {
+        const int32_t i = HintBubbleIndex(bubble.Name);
+        const bool Reachable = i >= 0 && size_t(i) < Interface.Buttons.size() &&
+                               Interface.Buttons[size_t(i)].State != -1 &&
+                               Interface.Buttons[size_t(i)].Window == Interface.CurrentWindow;
+        if (!Reachable) KillHintBubble(bubble.Effect);
     }
 }
 
@@ -202,7 +220,10 @@ void TDDForm::FormKeyPress(TObject*, char& Key) {
     const uint8_t code = uint8_t(Key);
     if (code < 32) return;
     for (TGButton& b : Interface.Buttons) {
-        if (b.CursorPos == -1 || (b.Tab != Interface.CurrentTab && b.Tab != -1)) continue;
+        // A field under the window on top is out of the player's reach, focus or not.
+        if (b.CursorPos == -1 || (b.Tab != Interface.CurrentTab && b.Tab != -1) ||
+            b.Window != Interface.CurrentWindow)
+            continue;
         // The length is tested before the character goes in: a field may reach one more
         // than its MaxLength.
         if (b.Text.size() > b.MaxLength) continue;

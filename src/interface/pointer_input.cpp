@@ -45,11 +45,15 @@ void TDDForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
             break;
         }
     }
-    if (hit < 0) return;
-    ApplyControlKind(Interface.Buttons[size_t(hit)]);
+    if (hit >= 0) ClickControl(size_t(hit));
+    DropUnreachableHover();
+}
+
+void TDDForm::ClickControl(size_t Index) {
+    ApplyControlKind(Interface.Buttons[Index]);
     // Copied first: a command may rebuild the controls.
-    const std::string name = Interface.Buttons[size_t(hit)].Name;
-    const std::string sound = Interface.Buttons[size_t(hit)].Sound;
+    const std::string name = Interface.Buttons[Index].Name;
+    const std::string sound = Interface.Buttons[Index].Sound;
     if (RunControlCommand(name)) return;
     PlaySoundByName(sound);
 }

@@ -1,4 +1,5 @@
 // The high-score table: its file, its order, and the page shown in the scores window.
+#include <algorithm>
 #include <array>
 
 #include "archive/errors.h"
@@ -26,9 +27,13 @@ std::string TDDForm::HighScoreLine(const THighScore& Entry) {
            std::to_string(Entry.Flag);
 }
 
+// A "~" would end the name's line in the table, and the blanks around a name do not read
+// back: a name of blanks alone is no name.
 std::string TDDForm::HighScoreName(std::string Name) {
     std::erase(Name, '~');
-    return Name;
+    const auto First = std::find_if_not(Name.begin(), Name.end(), IsGap);
+    const auto Last = std::find_if_not(Name.rbegin(), Name.rend(), IsGap).base();
+    return First < Last ? std::string(First, Last) : std::string();
 }
 
 // The name field takes blanks, so the three numbers are taken from the end of the line and

@@ -2,6 +2,9 @@
 // function keys, the history on the page keys and Delete, Esc for a held piece, and the
 // paging of the high scores. Every step tests the key itself and sees the state the
 // steps before it left.
+#include <string_view>
+#include <utility>
+
 #include "shell/dd_form.h"
 
 namespace {
@@ -36,6 +39,15 @@ constexpr TWindowKey WindowKeys[] = {
     {VK_F2, true, "SaveGameWindow", "SaveFileList", "EditSaveName", false},
     {VK_F3, false, "LoadGameWindow", "LoadFileList", "EditLoadName", false},
     {VK_F4, false, "GameOptions", "", "", true},
+};
+
+// The menu buttons that open a key's window.
+constexpr std::pair<std::string_view, std::string_view> MenuButtons[] = {
+    {"HelpWindow", "SMHelp"},         {"HelpWindow", "LMHelp"},
+    {"HelpWindow", "GMHelp"},         {"SaveGameWindow", "LMSaveGame"},
+    {"LoadGameWindow", "SMLoadGame"}, {"LoadGameWindow", "LMLoadGame"},
+    {"LoadGameWindow", "GMLoadGame"}, {"GameOptions", "SMOptions"},
+    {"GameOptions", "LMOptions"},     {"GameOptions", "GMOptions"},
 };
 
 const TWindowKey* WindowKeyOf(uint16_t Key) {
@@ -90,7 +102,8 @@ bool TDDForm::GameKeyDown(uint16_t Key) {
         }
         OpenWindowByKey(W->Window, W->List, W->Edit);
     };
-    if ((Game.State == 0 || Game.State == 1) && W != nullptr && !W->PlayOnly) {
+    if ((Game.State == 0 || Game.State == 1) && W != nullptr && !W->PlayOnly &&
+        WindowKeyReaches(W->Window)) {
         Open();
         Acted = true;
     }
@@ -135,6 +148,20 @@ bool TDDForm::GameKeyDown(uint16_t Key) {
     return Acted;
 }
 
+// The start menu or the map alone, whose menus hold the buttons, or a window that holds one
+// of them: over any other window the key would stack a window twice.
+bool TDDForm::WindowKeyReaches(const std::string& Window) const {
+    if (Interface.WindowStack.empty()) return true;
+    for (const TGButton& B : Interface.Buttons) {
+        if (B.State == -1 || B.Window != Interface.CurrentWindow ||
+            (B.Tab != -1 && B.Tab != Interface.CurrentTab))
+            continue;
+        for (const auto& [Opened, Button] : MenuButtons)
+            if (Opened == Window && B.Name == Button) return true;
+    }
+    return false;
+}
+
 void TDDForm::OpenWindowByKey(const std::string& Window, const std::string& List,
                               const std::string& Edit) {
     const bool InPlay = Game.State == 2;
@@ -166,4 +193,5 @@ void TDDForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     DisplayKeyDown(Key, Shift);
     ControlsKeyDown(Key);
     GameKeyDown(Key);
+    DropUnreachableHover();
 }

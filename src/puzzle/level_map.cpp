@@ -131,6 +131,11 @@ int32_t TDDForm::ComputeGameTotals() {
     return AllPassed ? 1 : -1;
 }
 
+bool TDDForm::MapCompleted() const {
+    return std::all_of(Game.Cards.begin(), Game.Cards.end(),
+                       [](const TLevelCard& C) { return C.State == csPassed; });
+}
+
 void TDDForm::DrawLevelCards(uint8_t Mode, const std::string& Target) {
     const bool Stacked = !Interface.WindowStack.empty();
     for (size_t i = 0; i < Game.Cards.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "archive/scrambler.h"
 #include "archive/words.h"
 #include "platform/vcl/string_list.h"
+#include "platform/winapi/code_page.h"
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"
 
@@ -178,9 +179,9 @@ std::vector<std::string> TDDForm::SavedGameNames(const std::string& FolderName) 
     fs::directory_iterator It(Folder, Error);
     // Files and folders alike: the list shows whatever carries the ending.
     for (const fs::directory_iterator End; !Error && It != End; It.increment(Error)) {
-        std::string Entry = It->path().filename().string();
+        const std::string Entry = It->path().filename().string();
         if (Entry.size() >= 3 && Entry.compare(Entry.size() - 3, 3, "sav") == 0)
-            Entries.push_back(std::move(Entry));
+            Entries.push_back(ShownFileName(Entry));
     }
     if (Error) throw EInOutError(Error.value());
     std::sort(Entries.begin(), Entries.end(), LessIgnoringCase);
@@ -202,17 +203,42 @@ std::string TDDForm::SavesFolder() const { return GamePath(ProgramFolder, "saves
 std::string TDDForm::AutosavePath() const { return GamePath(SavesFolder(), "autosave.sav"); }
 
 // The stripped name keeps no separator and no full stop, so no ".." either; a zero byte
-// would cut the path short of its ending. A name with nothing left names no file: "".
-std::string TDDForm::SavedGamePath(const std::string& TypedName) const {
+// would cut the path short of its ending. Blanks around it are no part of it, and a name
+// with nothing left names no file: "".
+std::string TDDForm::SavedGameName(const std::string& TypedName) {
     std::string Name = StripFileNameChars(TypedName);
     std::erase(Name, '\0');
+    const size_t First = Name.find_first_not_of(' ');
+    if (First == std::string::npos) return "";
+    return Name.substr(First, Name.find_last_not_of(' ') - First + 1);
+}
+
+std::string TDDForm::SavedGamePath(const std::string& TypedName) const {
+    const std::string Name = SavedGameName(TypedName);
     if (Name.empty()) return "";
+    return (fs::path(SavesFolder()) / (Windows1252ToUtf8(Name) + ".sav")).string();
+}
+
+std::string TDDForm::CodePageSavedGamePath(const std::string& TypedName) const {
+    const std::string Name = SavedGameName(TypedName);
+    if (Name == Windows1252ToUtf8(Name)) return "";
     return (fs::path(SavesFolder()) / (Name + ".sav")).string();
 }
 
 std::string TDDForm::ListedSavedGamePath(const std::string& Name) const {
     if (Name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return "";
-    return (fs::path(SavesFolder()) / (Name + ".sav")).string();
+    const fs::path Folder = SavesFolder();
+    const std::string Utf8 = (Folder / (Windows1252ToUtf8(Name) + ".sav")).string();
+    const std::string Bytes = (Folder / (Name + ".sav")).string();
+    return FileExists(Utf8) || !FileExists(Bytes) ? Utf8 : Bytes;
+}
+
+// A name in UTF-8 is shown in the game's code page; one the code page cannot hold whole,
+// or one of bytes that are no UTF-8 (written by earlier versions), is shown byte for byte,
+// so that its file is found again under the same bytes.
+std::string TDDForm::ShownFileName(const std::string& Entry) {
+    const std::string CodePage = Utf8ToWindows1252(Entry);
+    return Windows1252ToUtf8(CodePage) == Entry ? CodePage : Entry;
 }
 
 // State 3 is only ever a window over a level, whichever menu opened it.

@@ -273,6 +273,7 @@ public:
     void PlaceGoldRocks();
     // 1 when every card is passed, else -1.
     int32_t ComputeGameTotals();
+    bool MapCompleted() const;  // every card passed
     // Mode 255 draws every card, any other mode only the hovered one (1 lit).
     void DrawLevelCards(uint8_t Mode, const std::string& Target);
 
@@ -317,6 +318,8 @@ private:
     void OpenWindowByKey(const std::string& Window, const std::string& List,
                          const std::string& Edit);
     bool PageHighScoresByKey(uint16_t Key);
+    // Over the menu or the map: a window key acts only where one of its buttons could be clicked.
+    bool WindowKeyReaches(const std::string& Window) const;
     // Piece types.
     void PieceImageSize(int32_t Type, int32_t& W, int32_t& H) const;  // size of its picture
     // Bonus rules: moves the effect just started to the rule's line on the side panel.
@@ -361,11 +364,19 @@ public:
     std::vector<std::string> SavedGameNames(const std::string& FolderName) const;
     std::string SavesFolder() const;   // "saves" in the program folder
     std::string AutosavePath() const;  // "autosave.sav" in it
-    // The save file for a typed name, stripped of what could lead out of the saves folder;
-    // "" when nothing of the name is left.
+    // A typed name stripped of what could lead out of the saves folder and of the blanks
+    // around it; "" when nothing of it is left.
+    static std::string SavedGameName(const std::string& TypedName);
+    // The save file for a typed name, its name in UTF-8 on the disk; "" for no name.
     std::string SavedGamePath(const std::string& TypedName) const;
-    // The file of a listed save in the saves folder; "" for a name that would leave it.
+    // The file that earlier versions wrote for the name, in the game's code page; "" when
+    // that is the same file.
+    std::string CodePageSavedGamePath(const std::string& TypedName) const;
+    // The file of a listed save in the saves folder, under its UTF-8 name or, failing that,
+    // its code-page name; "" for a name that would leave the folder.
     std::string ListedSavedGamePath(const std::string& Name) const;
+    // The name a folder entry is listed under, in the game's code page.
+    static std::string ShownFileName(const std::string& Entry);
     bool AutosaveDue() const;
 
     // High scores.
@@ -392,7 +403,7 @@ public:
     bool DownloadScores();
     bool PostScores();
     static std::string HighScoreLine(const THighScore& Entry);
-    // A name as the table keeps it: without "~", which would end its line.
+    // A name as the table keeps it: without "~" and the blanks around it; "" for no name.
     static std::string HighScoreName(std::string Name);
     // False when the line does not hold a name, rank, score and flag.
     static bool ParseHighScoreLine(const std::string& Line, THighScore& Entry);
@@ -508,6 +519,8 @@ public:
     void ControlsMouseMove();
     void ControlsMouseDown();
     void ControlsKeyDown(uint16_t Key);
+    // Controls hidden or under the window on top drop their hover look and hint bubble.
+    void DropUnreachableHover();
     // The command bound to a control name; true when it ended the click.
     using TCommand = bool (TDDForm::*)();
     bool RunControlCommand(const std::string& Name);
@@ -518,6 +531,7 @@ private:
     TPoint ControlPoint() const;
     void PickLevelCard(int X, int Y);
     void ClickLists(TPoint P);
+    void ClickControl(size_t Index);  // its kind's step, its command, its click sound
     void ApplyControlKind(TGButton& B);
     void ApplyVolumeRadio(const std::string& Name);
     void SetHoverRow(TList& L, TPoint P);

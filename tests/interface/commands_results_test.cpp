@@ -112,7 +112,7 @@ TEST(ResultCommands, GameCompleteCloseEntersTheScore) {
 }
 
 TEST(ResultCommands, GameCompleteCloseWaitsForAName) {
-    for (const char* Typed : {"", "~~"}) {
+    for (const char* Typed : {"", "~~", "   ", " ~ "}) {
         TCommandForm t;
         t.Open(1, "LevelMapWindow");
         t.Form.ShowInterfaceWindow("GameCompleteWindow", 1);

@@ -259,3 +259,16 @@ TEST(EditKeys, TypingAndEditingInTheFocusedField) {
     t.Type("z");
     EXPECT_EQ(e.Text, "az");
 }
+
+// A field keeps its focus under another window, but neither keys nor letters reach it there.
+TEST(EditKeys, AFieldUnderAnotherWindowTakesNothing) {
+    THoverForm t;
+    t.List("SavesList").MouseOver = 0;
+    TGButton& e = t.Button("SaveName");
+    e.CursorPos = 8;
+    t.Form.Interface.CurrentWindow = -1;
+    t.Type("x");
+    t.Form.ControlsKeyDown(8);
+    EXPECT_EQ(e.Text, "abcdefgh");
+    EXPECT_EQ(e.CursorPos, 8);
+}

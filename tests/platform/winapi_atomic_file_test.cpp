@@ -47,6 +47,31 @@ TEST(AtomicFile, ReplacesOrMakesTheWholeFile) {
     }
 }
 
+// However long the file's name, its temporary fits a folder entry, cut only between whole
+// characters, and is swept like any other.
+TEST(AtomicFile, ANameAtTheLimitStillHasRoomForItsTemporary) {
+    TempFolder Temp;
+    const long Ended = EndedPid();
+    const std::string Sharp = "\xC3\x9F";  // two bytes in UTF-8
+    for (const std::string& Name : {std::string(245, 'a') + ".sav", std::string(251, 'b') + ".sav",
+                                    std::string(241, 'c') + Sharp + Sharp + Sharp + "d.sav"}) {
+        const std::string Path = Temp.File(Name);
+        WriteFile(Path, "old");
+        ReplaceFile(Path, "new", 3);
+        EXPECT_EQ(ReadFile(Path), "new") << Name.size();
+        EXPECT_FALSE(fs::exists(TemporaryNameOf(Path, getpid()))) << Name.size();
+
+        const std::string Left = fs::path(TemporaryNameOf(Path, Ended)).filename().string();
+        EXPECT_LE(Left.size(), 255u);
+        EXPECT_EQ(Left.substr(0, 240), Name.substr(0, 240));
+        EXPECT_NE(static_cast<unsigned char>(Left[Left.find(".tmp") - 1]) & 0xE0, 0xC0)
+            << "no character is cut in two";
+        WriteFile(Temp.File(Left), "left by a kill");
+        RemoveLeftoverTemporaries(Temp.Path.string());
+        EXPECT_FALSE(fs::exists(Temp.File(Left))) << Name.size();
+    }
+}
+
 TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndRemovesItsTemporary) {
     const std::string Data(4096, 'n');
     const struct {

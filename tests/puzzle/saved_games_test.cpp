@@ -196,11 +196,17 @@ TEST(SavedGameList, NamesEndingInSavSortedWithoutCase) {
     EXPECT_TRUE(Form.SavedGameNames("saves").empty()) << "no folder, no names";
     fs::create_directory(Dir.Path / "saves");
     EXPECT_TRUE(Form.SavedGameNames("saves").empty());
-    for (const char* Name : {"autosave.sav", "c.SAV", "bsav", "B.sav", "a.sav", "notes.txt"})
+    // UTF-8 names are listed in the code page; names in the code page (written by earlier
+    // versions) and names the code page cannot hold are listed byte for byte.
+    for (const char* Name : {"autosave.sav", "c.SAV", "bsav", "B.sav", "a.sav", "notes.txt",
+                             "\xC3\xA9t\xC3\xA9.sav", "J\xF6rg.sav", "\xE6\x97\xA5.sav"})
         WriteFile(Dir.File(std::string("saves/") + Name), "x");
     fs::create_directory(Dir.Path / "saves" / "d.sav");
-    EXPECT_EQ(Form.SavedGameNames("saves"),
-              (std::vector<std::string>{"a", "autosave", "B", "", "d"}));
+    const std::vector<std::string> Names = Form.SavedGameNames("saves");
+    EXPECT_EQ(Names, (std::vector<std::string>{"a", "autosave", "B", "", "d", "J\xF6rg",
+                                               "\xE6\x97\xA5", "\xE9t\xE9"}));
+    for (const std::string Name : {"a", "J\xF6rg", "\xE6\x97\xA5", "\xE9t\xE9"})
+        EXPECT_TRUE(fs::is_regular_file(Form.ListedSavedGamePath(Name))) << Name;
 }
 
 TEST(SavedGamePaths, TypedNamesStayInTheSavesFolder) {
@@ -211,9 +217,10 @@ TEST(SavedGamePaths, TypedNamesStayInTheSavesFolder) {
         std::string Typed, File;
     };
     for (const Case& C :
-         {Case{"my game", "my game.sav"}, Case{"../../etc/passwd", "etcpasswd.sav"}, Case{"..", ""},
-          Case{"a\\b/c:d", "abcd.sav"}, Case{std::string("ab\0/x", 5), "abx.sav"}, Case{"", ""},
-          Case{std::string("?\0*", 3), ""}}) {
+         {Case{"my game", "my game.sav"}, Case{"  my game ", "my game.sav"}, Case{"   ", ""},
+          Case{"M\xFCller", "M\xC3\xBCller.sav"}, Case{"../../etc/passwd", "etcpasswd.sav"},
+          Case{"..", ""}, Case{"a\\b/c:d", "abcd.sav"}, Case{std::string("ab\0/x", 5), "abx.sav"},
+          Case{"", ""}, Case{std::string("?\0*", 3), ""}}) {
         const fs::path P = Form.SavedGamePath(C.Typed);
         // Nothing left of the name: no file, not the hidden ".sav".
         if (C.File.empty()) {

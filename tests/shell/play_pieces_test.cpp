@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,10 +245,21 @@ TEST_F(PlayPieces, APieceSlidingBackShowsUnderAWindow) {
         const IDirectDrawSurface7& S = *SurfaceNamed(Form, "MemorySurface")->Surface;
         return std::vector<uint8_t>(S.Pixels(), S.Pixels() + size_t(S.Pitch()) * S.Height());
     };
-    // A piece whose picture lies clear of the menu.
+    // A piece whose picture lies clear of the menu's panel: the window veils the whole
+    // frame, the panel is where its picture is opaque.
     const int Menu = Form.Interface.IndexOfWindow("GameMenuWindow");
     ASSERT_GE(Menu, 0);
-    const TRect M = Form.Interface.Windows[size_t(Menu)].Rect;
+    const TWindow& W = Form.Interface.Windows[size_t(Menu)];
+    const TSurface* Panel = SurfaceNamed(Form, W.SurfName);
+    ASSERT_NE(Panel, nullptr);
+    ASSERT_EQ(Panel->Alpha.size(), size_t(Panel->Width) * size_t(Panel->Height));
+    TRect M{Panel->Width, Panel->Height, -1, -1};
+    for (int32_t y = 0; y < Panel->Height; ++y)
+        for (int32_t x = 0; x < Panel->Width; ++x)
+            if (Panel->Alpha[size_t(y) * size_t(Panel->Width) + size_t(x)] == 255)
+                M = {std::min(M.Left, x), std::min(M.Top, y), std::max(M.Right, x),
+                     std::max(M.Bottom, y)};
+    M = {M.Left + W.Rect.Left, M.Top + W.Rect.Top, M.Right + W.Rect.Left, M.Bottom + W.Rect.Top};
     int32_t P = 0;
     for (; size_t(P) < Form.Fishkas.size(); ++P) {
         const TFishka& F = Form.Fishkas[size_t(P)];

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view TemporaryMark = ".tmp";
+constexpr size_t MaxNameBytes = 255;  // of one folder entry
 
 std::string StageText(EFileReplace::TStage Stage) {
     return Stage == EFileReplace::Create ? "cannot create a file beside " : "cannot write ";
@@ -52,7 +53,17 @@ EFileReplace::EFileReplace(TStage Stage, int ErrorCode, const std::string& Path)
       ErrorCode(ErrorCode) {}
 
 std::string TemporaryNameOf(const std::string& Path, long Pid) {
-    return Path + std::string(TemporaryMark) + std::to_string(Pid);
+    const std::string Mark = std::string(TemporaryMark) + std::to_string(Pid);
+    const fs::path File(Path);
+    std::string Name = File.filename().string();
+    // A name near the limit leaves no room for the mark: the name gives way, a whole UTF-8
+    // character at a time.
+    if (Name.size() + Mark.size() > MaxNameBytes) {
+        size_t Keep = MaxNameBytes - Mark.size();
+        while (Keep > 0 && (static_cast<unsigned char>(Name[Keep]) & 0xC0) == 0x80) --Keep;
+        Name.resize(Keep);
+    }
+    return (File.parent_path() / (Name + Mark)).string();
 }
 
 TAtomicFile::TAtomicFile(const std::string& Path)

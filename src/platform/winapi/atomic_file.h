@@ -43,7 +43,8 @@ private:
 // Data as the whole new contents of Path, through TAtomicFile.
 void ReplaceFile(const std::string& Path, const void* Data, size_t Count);
 
-// The name of the temporary file that process Pid writes for Path.
+// The name of the temporary file that process Pid writes for Path: within the 255 bytes of
+// a folder entry, the end of Path's own name cut off where the mark needs the room.
 std::string TemporaryNameOf(const std::string& Path, long Pid);
 
 // Removes the temporary files that writers killed before their rename left in Folder; a
