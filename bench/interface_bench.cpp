@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/errors.h"
 #include "platform/ddraw/presenter.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // An archive file as the game opens it: the directory listed, every member read by name as
 // the readers ask for it; an archive whose members all read is packed anew and opens to
 // the same names and bytes.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -31,7 +31,6 @@ bool ReadAll(TFileFolder& Folder, TContents& Out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (ClaimsManyMembers(Data, Size)) return 0;
     const std::string Path = ScratchFile("input.zxc");
     WriteBytes(Path, Data, Size);
     TContents First;

@@ -2,12 +2,11 @@
 // of the copy read, and its pictures loaded as the engine loads them.
 #include <filesystem>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (ClaimsManyMembers(Data, Size)) return 0;
     const std::string Source = ScratchFile("shipped.zxc");
     const std::string Dest = ScratchFile("working.zxc");
     WriteBytes(Source, Data, Size);

@@ -1,6 +1,6 @@
 // The effect types as the game reads them from its archive, then every type started on two
 // pieces and run for some game ticks, drawn onto the frame.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

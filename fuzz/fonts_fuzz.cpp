@@ -1,6 +1,6 @@
 // The font list as the engine reads it from the game archive, over the shipped font
 // pictures, then every character of the code page written in every font.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

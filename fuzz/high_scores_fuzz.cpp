@@ -1,6 +1,6 @@
 // The high-score file as the game reads it at loading, then the table shown, scrolled and
 // drawn; the table written back reads again to the same entries.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 namespace {

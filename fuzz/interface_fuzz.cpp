@@ -1,7 +1,7 @@
 // The interface description as the game reads it from its archive, then the main screen
 // and some of its windows (which ones turns with the input) drawn with the shipped pictures
 // and fonts, and the tabs of the first windows tried.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -1,7 +1,7 @@
 // A JPEG picture as the engine loads it from an archive member, then copied onto the frame
 // and blended through a mask, as the background and the packed pictures are.
-#include "archive/errors.h"
 #include "platform/image/jpeg_image.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -1,6 +1,6 @@
 // A language file as the game applies it from its archive to the shipped interface, then
 // the screens and a few windows drawn in it (which ones turns with the input).
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -1,6 +1,6 @@
 // A level file as the game starts it on the shipped tiling and pieces: read, solved, ranks
 // measured, pieces scattered, then filled up, scored and drawn as the play screen is.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

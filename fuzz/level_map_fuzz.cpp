@@ -1,7 +1,7 @@
 // The level map as the game reads it from the level archive, then the map screen: the
 // open cards worked out, the gold rocks placed, the totals, every card drawn and the
 // pointer moved over each.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

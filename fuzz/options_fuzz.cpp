@@ -2,7 +2,7 @@
 // saved back over the file read again to the same settings.
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A PNG picture as the engine loads it from an archive member, blended onto the frame; a
 // picture that reads is written back and reads again to the same rows.
-#include "archive/errors.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

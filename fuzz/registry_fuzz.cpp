@@ -3,7 +3,7 @@
 // does any value copied within the file.
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/registry.h"
 #include "support/fuzz_support.h"
 

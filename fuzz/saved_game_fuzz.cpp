@@ -3,7 +3,7 @@
 // save loads to the same game.
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 namespace {

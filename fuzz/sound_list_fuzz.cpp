@@ -3,7 +3,7 @@
 // each played and mixed for a moment.
 #include <array>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -3,7 +3,7 @@
 // piece types expanded, and the level started and filled up on them.
 #include <array>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/fuzz_support.h"
 
 namespace {

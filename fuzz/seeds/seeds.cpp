@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +80,16 @@ void MakeArchiveSeeds(TFileFolder& Shipped, TFileFolder& Working, const fs::path
     fs::copy_file(Small, Archives / "pictures.zxc");
     fs::copy_file(Small, Morf / "pictures.zxc");
     fs::copy_file(Archives / "texts.zxc", Morf / "texts.zxc");
+    // As many members as the count holds, all empty: reading and converting them must stay
+    // quick whatever their number.
+    {
+        TFileFolder A = TFileFolder::CreateNew(Small);
+        const TMemoryStream Empty;
+        for (int i = 0; i < 0xFFFF; ++i) A.AddFile("m" + std::to_string(i), 0, Empty);
+        A.Save();
+    }
+    fs::copy_file(Small, Archives / "full.zxc");
+    fs::copy_file(Small, Morf / "full.zxc");
 }
 
 void MakeDataSeeds(TFileFolder& Game, TFileFolder& Levels, const fs::path& Root) {

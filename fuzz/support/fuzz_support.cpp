@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 #include "support/temp_folder.h"
 
@@ -190,8 +190,4 @@ void DrawWindows(TDDForm& Form, size_t First, size_t Count) {
         Form.DrawInterface("MemorySurface");
     }
     Form.Game.State = State;
-}
-
-bool ClaimsManyMembers(const uint8_t* Data, size_t Size) {
-    return Size >= 6 && (Data[4] | Data[5] << 8) > 2048;
 }

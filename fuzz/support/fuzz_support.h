@@ -49,7 +49,3 @@ void AddInputMember(std::unique_ptr<TFileFolder>& Folder, const std::string& Nam
 // starting at window First (taken modulo the number of windows), as the frame draws them.
 void DrawWindows(TDDForm& Form, size_t First, size_t Count);
 
-// An archive whose header counts more members than the shipped ones (some 1300) hold:
-// every member is found by name, so reading them all grows with the square of their
-// number, and such inputs would take seconds each without reaching anything new.
-bool ClaimsManyMembers(const uint8_t* Data, size_t Size);

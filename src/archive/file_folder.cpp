@@ -1,12 +1,16 @@
 #include "archive/file_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 
 namespace {
@@ -19,6 +23,29 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct FileHandle {
+    explicit FileHandle(int fd) : Fd(fd) {}
+    ~FileHandle() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int Fd;
+};
+
+// Size bytes at Offset; false when the file ends before them.
+bool ReadAt(int Fd, uint8_t* To, size_t Size, int64_t Offset) {
+    while (Size > 0) {
+        const ssize_t got = ::pread(Fd, To, Size, static_cast<off_t>(Offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        To += got;
+        Size -= static_cast<size_t>(got);
+        Offset += got;
+    }
+    return true;
+}
 
 // The run-time's codes: 2 file not found, 5 access denied, 103 file not open.
 int OpenErrorCode(int err) {
@@ -63,7 +90,7 @@ TDirEntry ParseEntry(const uint8_t* p) {
 TFileFolder::TFileFolder(const std::string& FileName) : FFileName(FileName) {
     FilePtr file(std::fopen(FileName.c_str(), "r+b"));
     // The original's handler closes a file that was never opened, which fails with 103.
-    if (!file) throw EInOutError(103);
+    if (!file) throw EInOutError(103, FileName, errno);
     try {
         ReadHeaderAndDir(file.get());
     } catch (const Exception&) {
@@ -81,12 +108,24 @@ void TFileFolder::ReadHeaderAndDir(std::FILE* File) {
     if (FHeader.Count != static_cast<uint16_t>(~FHeader.CountCheck))
         throw Exception("Cannot open FileFolder (wrong sizing)");
 
-    FMemFiles.resize(FHeader.Count);
+    // A count the file cannot hold is damage, never 65535 members to list and convert.
     std::vector<uint8_t> dir(static_cast<size_t>(FHeader.Count) * DirEntrySize, 0);
-    const size_t dirGot = std::fread(dir.data(), 1, dir.size(), File);
+    if (std::fseek(File, 0, SEEK_END) != 0) throw EInOutError(103, FFileName, errno);
+    const long fileLength = std::ftell(File);
+    if (fileLength < 0 || size_t(fileLength) - HeaderSize < dir.size())
+        throw Exception("Cannot open Dir (wrong size)");
+    if (std::fseek(File, HeaderSize, SEEK_SET) != 0) throw EInOutError(103, FFileName, errno);
+    if (std::fread(dir.data(), 1, dir.size(), File) < dir.size())
+        throw Exception("Cannot open Dir (wrong size)");
+
+    FMemFiles.resize(FHeader.Count);
     FDir.reserve(FHeader.Count);
-    for (size_t i = 0; i < FHeader.Count; ++i) FDir.push_back(ParseEntry(&dir[i * DirEntrySize]));
-    if (dirGot < dir.size()) throw Exception("Cannot open Dir (wrong size)");
+    FIndex.reserve(FHeader.Count);
+    for (size_t i = 0; i < FHeader.Count; ++i) {
+        FDir.push_back(ParseEntry(&dir[i * DirEntrySize]));
+        FTotalSize += FDir.back().Size;
+        AddToIndex(i);
+    }
     FDataStart = HeaderSize + DirEntrySize * FHeader.Count;
 }
 
@@ -98,34 +137,38 @@ TFileFolder TFileFolder::CreateNew(const std::string& FileName) {
     return folder;
 }
 
+void TFileFolder::AddToIndex(size_t Index) {
+    // The first entry of a name keeps it: a later one that differs in letter case is unread.
+    FIndex.try_emplace(LowerCase(FDir[Index].Name), static_cast<int>(Index));
+}
+
 int TFileFolder::IndexOf(const std::string& Name) const {
-    const std::string key = LowerCase(Name);
-    for (size_t i = 0; i < FDir.size(); ++i)
-        if (LowerCase(FDir[i].Name) == key) return static_cast<int>(i);
-    return -1;
+    const auto found = FIndex.find(LowerCase(Name));
+    return found == FIndex.end() ? -1 : found->second;
 }
 
 void TFileFolder::LoadFile(const std::string& Name) {
+    if (OnRead) OnRead();
     const int i = IndexOf(Name);
     if (i < 0) throw Exception("Cannot load file (wrong file name)");
-    FilePtr file(std::fopen(FFileName.c_str(), "r+b"));
-    if (!file) throw EInOutError(OpenErrorCode(errno));
+    // Plain system calls: an archive of many members is read member by member.
+    const FileHandle file(::open(FFileName.c_str(), O_RDWR | O_CLOEXEC));
+    if (file.Fd < 0) throw EInOutError(OpenErrorCode(errno), FFileName, errno);
 
     TMemFile& slot = FMemFiles[static_cast<size_t>(i)];
     const TDirEntry& entry = FDir[static_cast<size_t>(i)];
     slot.Stream->Clear();
 
     // The directory is outside data: never trust it to stay inside the file.
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) throw EInOutError(103);
-    const long fileLength = std::ftell(file.get());
+    struct stat info {};
+    if (::fstat(file.Fd, &info) != 0) throw EInOutError(103, FFileName, errno);
+    const int64_t fileLength = info.st_size;
     const int64_t start = int64_t{FDataStart} + entry.Offset;
-    if (entry.Offset < 0 || entry.Size < 0 || fileLength < 0 || start + entry.Size > fileLength)
+    if (entry.Offset < 0 || entry.Size < 0 || start + entry.Size > fileLength)
         throw Exception("Cannot load file (wrong file size)");
 
     slot.Stream->SetSize(entry.Size);
-    if (std::fseek(file.get(), static_cast<long>(start), SEEK_SET) != 0) throw EInOutError(103);
-    const auto size = static_cast<size_t>(entry.Size);
-    if (size > 0 && std::fread(slot.Stream->Memory(), 1, size, file.get()) < size) {
+    if (!ReadAt(file.Fd, slot.Stream->Memory(), static_cast<size_t>(entry.Size), start)) {
         slot.Stream->Clear();
         throw Exception("Cannot load file (wrong file size)");
     }
@@ -140,8 +183,7 @@ void TFileFolder::LoadAll() {
 void TFileFolder::AddFile(const std::string& Name, uint16_t Tag, const TMemoryStream& Source) {
     if (IndexOf(Name) >= 0) throw Exception("Cannot add file (dublicate)");
     // The count is 16 bits and sizes and offsets 32: beyond either the file would be corrupt.
-    int64_t total = Source.Size();
-    for (const TDirEntry& e : FDir) total += e.Size;
+    const int64_t total = FTotalSize + Source.Size();
     if (FDir.size() >= 0xFFFF || total > std::numeric_limits<int32_t>::max())
         throw Exception("Cannot add file (archive full)");
 
@@ -154,6 +196,8 @@ void TFileFolder::AddFile(const std::string& Name, uint16_t Tag, const TMemorySt
     slot.Status = msInMemory;
     FDir.push_back(std::move(entry));
     FMemFiles.push_back(std::move(slot));
+    FTotalSize = total;
+    AddToIndex(FDir.size() - 1);
     FHeader.Count = static_cast<uint16_t>(FHeader.Count + 1);
     FHeader.CountCheck = static_cast<uint16_t>(~FHeader.Count);
 }
@@ -196,8 +240,9 @@ void TFileFolder::Save() {
             file.Write(m.Stream->Memory(), static_cast<size_t>(m.Stream->Size()));
         file.Commit();
     } catch (const EFileReplace& e) {
-        throw EInOutError(e.Stage == EFileReplace::Create ? OpenErrorCode(e.ErrorCode)
-                                                          : WriteErrorCode);
+        throw EInOutError(
+            e.Stage == EFileReplace::Create ? OpenErrorCode(e.ErrorCode) : WriteErrorCode,
+            FFileName, e.ErrorCode);
     }
 }
 

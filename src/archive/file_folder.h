@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/memory_stream.h"
@@ -43,8 +45,9 @@ struct TMemFile {
 class TFileFolder {
 public:
     // Opens an existing archive and reads its header and directory. A damaged header or
-    // directory is not reported here: the archive then offers no readable members. A file
-    // that cannot be opened for reading and writing raises "I/O error 103".
+    // directory is not reported here: the archive then offers no readable members, as does
+    // one whose directory is longer than the file. A file that cannot be opened for reading
+    // and writing raises "I/O error 103".
     explicit TFileFolder(const std::string& FileName);
     // An empty archive bound to a file name; nothing touches the disk until Save.
     static TFileFolder CreateNew(const std::string& FileName);
@@ -73,6 +76,9 @@ public:
     // A member added in memory keeps them.
     void Release(const std::string& Name);
 
+    // Called before every read of a member from the file; it may raise to stop the reader.
+    std::function<void()> OnRead;
+
     const std::string& FileName() const { return FFileName; }
     int32_t DataStart() const { return FDataStart; }
     const TFolderHeader& Header() const { return FHeader; }
@@ -83,10 +89,15 @@ public:
 private:
     TFileFolder() = default;
     void ReadHeaderAndDir(std::FILE* File);
+    void AddToIndex(size_t Index);
 
     std::string FFileName;
     int32_t FDataStart = 0;
     TFolderHeader FHeader;
     std::vector<TDirEntry> FDir;
     std::vector<TMemFile> FMemFiles;
+    // Lower-cased name to its first entry, and the sum of the entries' sizes: an archive of
+    // tens of thousands of members is read and built without a scan per member.
+    std::unordered_map<std::string, int> FIndex;
+    int64_t FTotalSize = 0;
 };

@@ -3,9 +3,9 @@
 #include <exception>
 #include <vector>
 
-#include "archive/errors.h"
 #include "platform/image/jpeg_image.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

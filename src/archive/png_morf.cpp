@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "archive/errors.h"
 #include "archive/image_routines.h"
+#include "platform/vcl/errors.h"
 
 namespace fs = std::filesystem;
 

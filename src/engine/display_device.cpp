@@ -1,7 +1,7 @@
 #include "engine/display_device.h"
 
+#include "engine/log.h"
 #include "platform/ddraw/presenter.h"
-#include "shell/log.h"
 
 bool TDisplayDevice::Init(HWND Wnd, bool FullScreen, int32_t Width, int32_t Height, int32_t Bpp,
                           const std::string& LogFolder) {

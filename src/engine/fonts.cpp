@@ -1,7 +1,8 @@
-#include "archive/errors.h"
 #include "archive/file_folder.h"
 #include "archive/words.h"
 #include "engine/surf_engine.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 
 void TSurfEngine::LoadFonts(const std::string& ListName) {

@@ -1,4 +1,4 @@
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 bool TDDForm::InitDirectDraw(HWND Wnd, int Width, int Height, int Bpp, int FullScreenMode) {

@@ -1,6 +1,6 @@
 #include "archive/file_folder.h"
+#include "engine/log.h"
 #include "engine/surf_engine.h"
-#include "shell/log.h"
 
 namespace {
 

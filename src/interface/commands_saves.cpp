@@ -1,5 +1,5 @@
 // Saving, loading, replacing and deleting saved games from their windows.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"
 

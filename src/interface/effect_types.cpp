@@ -2,9 +2,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/words.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "shell/dd_form.h"
 

@@ -2,9 +2,10 @@
 // layout. Keys act on the last owner the file defined; a key before its owner is ignored.
 #include <algorithm>
 
-#include "archive/errors.h"
 #include "archive/words.h"
 #include "interface/caption_layout.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "shell/dd_form.h"
 

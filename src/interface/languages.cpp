@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 
-#include "archive/errors.h"
 #include "archive/words.h"
+#include "engine/log.h"
 #include "interface/caption_layout.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/registry.h"
 #include "shell/dd_form.h"
-#include "shell/log.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // The best board the level's pieces can make: a depth-first search over coverings of the
 // board with the pieces of the solution, each turned at will, that keeps the highest points.
-// It fills the lowest free cell first, tries the solution's own piece there before any
-// other and the others by what they earn at once, prunes by a bound on what is still to
-// earn, and stops after a given number of placements, so that its result is the same on
-// every machine.
+// It fills next the free cell that the fewest loose pieces can still cover (beside the last
+// piece laid, or the lowest), drops a branch at once when a free cell can no longer be
+// covered, tries the solution's own piece there before any other and the others by what
+// they earn at once, prunes by a bound on what is still to earn, and stops after a given
+// number of placements, so that its result is the same on every machine.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 #include "shell/dd_form.h"
@@ -43,8 +45,8 @@ struct TKind {
     std::vector<int32_t> Chain;  // the types of the chain, from the first such piece's own
     std::vector<int32_t> Pieces;
     std::vector<TPlacement> Placements;
-    std::vector<std::vector<int>> ByLowestCell;  // placements by their lowest cell
-    int32_t Bound = 0;                           // the most one piece of the kind can still earn
+    int32_t Bound = 0;  // the most one piece of the kind can still earn
+    int64_t Sides = 0;  // the most cells outside a placement that border it
 };
 
 class TCoveringSearch {
@@ -61,11 +63,18 @@ private:
     std::vector<std::vector<int>> Neighbours;
     std::vector<TKind> Kinds;
     std::vector<std::vector<int>> RuleOf;  // rule index by two kinds, -1 none
-    // By lowest cell: the kind and placement of the solution's piece there, -1 none.
+    // By cell: the kind and placement of the solution's piece on it, -1 none.
     std::vector<std::array<int, 2>> SolutionAt;
     int32_t Frag = 0;
     std::array<int32_t, 3> ZonePoints{};  // the full board's points of zones 1 to 3
     bool HasMultiple = false;             // a rule of kind 6 exists
+    // Two kinds a rule pays for, and the most one bonus of it can give (kind 6: 0).
+    struct TRulePair {
+        size_t A, B;
+        int64_t Value;
+        bool Multiple;
+    };
+    std::vector<TRulePair> RulePairs;
 
     // The search state.
     TCellSet Free;
@@ -73,7 +82,7 @@ private:
     std::vector<int> CellPiece;              // index into Chosen, -1 free
     std::vector<std::array<int, 2>> Chosen;  // kind, placement
     int64_t Linear = 0, Multiples = 0, Open = 0;
-    int64_t Nodes = 0;
+    int64_t Nodes = 0, NodesToBest = 0;
     bool Stopped = false;
     int64_t Best = -1;
     std::vector<std::array<int, 2>> BestChosen;
@@ -84,6 +93,7 @@ private:
         bool Solution;
     };
     std::vector<std::vector<TTry>> TriesAt;  // candidates by depth, one list per piece
+    std::vector<std::vector<std::array<int, 2>>> CoveringCell;  // kind and placement, by cell
 
     void Prepare();
     void FindPlacements(TKind& K) const;
@@ -93,8 +103,66 @@ private:
     }
     // What placing the placement would earn now: the linear points and the multiples.
     std::pair<int64_t, int> Gain(int Kind, const TPlacement& P) const;
-    void Search();
+    // The cell to fill next, after P was laid: of the free cells beside P and the lowest
+    // free cell, the one the fewest loose pieces can still cover. -1 when some free cell
+    // beside P can no longer be covered at all: the branch can never close.
+    int NextCell(const TPlacement& P) const;
+    int CoversLeft(int Cell, int Enough) const;
+    void Search(int Cell);
+    int64_t Bound() const;
 };
+
+// The most the board can still come to. Two bounds, the lower one counts: every loose piece
+// with its best partners on every side; and every rule with every pair of its kinds not both
+// laid, as many as the loose pieces have sides.
+int64_t TCoveringSearch::Bound() const {
+    const int64_t ByPiece = Frag + Linear + (Multiples > 0 ? 2 * (1 + Multiples) * Frag : 0) +
+                            Open + (Multiples == 0 && HasMultiple ? 2 * Frag : 0);
+    int64_t Rest = 0, MoreMultiples = 0;
+    for (const TRulePair& R : RulePairs) {
+        const int64_t NA = int64_t(Kinds[R.A].Pieces.size()), LA = Left[R.A];
+        const int64_t NB = int64_t(Kinds[R.B].Pieces.size()), LB = Left[R.B];
+        const int64_t Pairs = R.A == R.B ? NA * (NA - 1) / 2 - (NA - LA) * (NA - LA - 1) / 2
+                                         : NA * NB - (NA - LA) * (NB - LB);
+        const int64_t Sides =
+            R.A == R.B ? LA * Kinds[R.A].Sides : LA * Kinds[R.A].Sides + LB * Kinds[R.B].Sides;
+        const int64_t Bonuses = std::min(Pairs, Sides);
+        if (R.Multiple)
+            MoreMultiples += Bonuses;
+        else
+            Rest += Bonuses * R.Value;
+    }
+    const int64_t M = Multiples + MoreMultiples;
+    const int64_t ByRule = Frag + Linear + Rest + (M > 0 ? 2 * (1 + M) * Frag : 0);
+    return std::min(ByPiece, ByRule);
+}
+
+// How many placements of loose pieces could still cover the cell, counted up to Enough.
+int TCoveringSearch::CoversLeft(int Cell, int Enough) const {
+    int Count = 0;
+    for (const auto& [k, p] : CoveringCell[size_t(Cell)])
+        if (Left[size_t(k)] > 0 && Kinds[size_t(k)].Placements[size_t(p)].Set.Within(Free) &&
+            ++Count >= Enough)
+            break;
+    return Count;
+}
+
+int TCoveringSearch::NextCell(const TPlacement& P) const {
+    const int Lowest = Free.Lowest();
+    if (Lowest < 0) return Lowest;
+    int Best = Lowest, Fewest = CoversLeft(Lowest, std::numeric_limits<int>::max());
+    for (int c : P.Cells)
+        for (int n : Neighbours[size_t(c)]) {
+            if (!Free.Has(n) || n == Best) continue;
+            const int Count = CoversLeft(n, Fewest);
+            if (Count == 0) return -1;
+            if (Count < Fewest) {
+                Fewest = Count;
+                Best = n;
+            }
+        }
+    return Fewest == 0 ? -1 : Best;
+}
 
 int32_t TCoveringSearch::RuleValue(int Rule, const TPlacement& A, const TPlacement& B) const {
     const TBonusRule& R = F.Level.Rules[size_t(Rule)];
@@ -153,9 +221,6 @@ void TCoveringSearch::FindPlacements(TKind& K) const {
                 K.Placements.push_back(std::move(P));
         }
     }
-    K.ByLowestCell.assign(size_t(CellCount), {});
-    for (size_t p = 0; p < K.Placements.size(); ++p)
-        K.ByLowestCell[size_t(K.Placements[p].Cells.front())].push_back(int(p));
 }
 
 void TCoveringSearch::Prepare() {
@@ -246,7 +311,27 @@ void TCoveringSearch::Prepare() {
         }
         std::sort(Values.rbegin(), Values.rend());
         for (size_t v = 0; v < Values.size() && v < Sides; ++v) K.Bound += Values[v];
+        K.Sides = int64_t(Sides);
+        // What one bonus of each rule between this kind and a later one can give.
+        for (size_t b = a; b < N; ++b) {
+            const int Rule = RuleOf[a][b];
+            if (Rule < 0) continue;
+            const uint8_t Kind = L.Rules[size_t(Rule)].Kind;
+            int64_t Most = 0;
+            if (Kind == 2)
+                for (const TPlacement& P : Kinds[b].Placements)
+                    Most = std::max<int64_t>(Most, MostScore + P.Score);
+            else if (Kind != 6 && !K.Placements.empty() && !Kinds[b].Placements.empty())
+                Most = RuleValue(Rule, K.Placements[0], Kinds[b].Placements[0]);
+            RulePairs.push_back({a, b, Most, Kind == 6});
+        }
     }
+
+    CoveringCell.assign(size_t(CellCount), {});
+    for (size_t a = 0; a < N; ++a)
+        for (size_t p = 0; p < Kinds[a].Placements.size(); ++p)
+            for (int c : Kinds[a].Placements[p].Cells)
+                CoveringCell[size_t(c)].push_back({int(a), int(p)});
 
     SolutionAt.assign(size_t(CellCount), {-1, -1});
     for (size_t a = 0; a < N; ++a)
@@ -256,7 +341,7 @@ void TCoveringSearch::Prepare() {
                 if (L.Owners[size_t(c)] == f) Owned.push_back(c);
             for (size_t p = 0; p < Kinds[a].Placements.size(); ++p)
                 if (!Owned.empty() && Kinds[a].Placements[p].Cells == Owned)
-                    SolutionAt[size_t(Owned.front())] = {int(a), int(p)};
+                    for (int c : Owned) SolutionAt[size_t(c)] = {int(a), int(p)};
         }
 }
 
@@ -285,31 +370,26 @@ std::pair<int64_t, int> TCoveringSearch::Gain(int Kind, const TPlacement& P) con
     return {Points, Multiples};
 }
 
-void TCoveringSearch::Search() {
-    const int Cell = Free.Lowest();
-    if (Cell < 0) {
+void TCoveringSearch::Search(int Cell) {
+    if (Free.Lowest() < 0) {
         if (Total() > Best) {
             Best = Total();
             BestChosen = Chosen;
+            NodesToBest = Nodes;
         }
         return;
     }
-    const int64_t Bound = Frag + Linear + (Multiples > 0 ? 2 * (1 + Multiples) * Frag : 0) + Open +
-                          (Multiples == 0 && HasMultiple ? 2 * Frag : 0);
-    if (Bound <= Best) return;
+    if (Bound() <= Best) return;
 
     // The list of each depth keeps its room from one visit to the next.
     std::vector<TTry>& Tries = TriesAt[Chosen.size()];
     Tries.clear();
-    for (size_t k = 0; k < Kinds.size(); ++k) {
-        if (Left[k] == 0) continue;
-        for (int p : Kinds[k].ByLowestCell[size_t(Cell)]) {
-            const TPlacement& P = Kinds[k].Placements[size_t(p)];
-            if (!P.Set.Within(Free)) continue;
-            const auto [Points, Mult] = Gain(int(k), P);
-            const std::array<int, 2> Here{int(k), p};
-            Tries.push_back({int(k), p, Points, Mult, SolutionAt[size_t(Cell)] == Here});
-        }
+    for (const auto& [k, p] : CoveringCell[size_t(Cell)]) {
+        const TPlacement& P = Kinds[size_t(k)].Placements[size_t(p)];
+        if (Left[size_t(k)] == 0 || !P.Set.Within(Free)) continue;
+        const auto [Points, Mult] = Gain(k, P);
+        const std::array<int, 2> Here{k, p};
+        Tries.push_back({k, p, Points, Mult, SolutionAt[size_t(Cell)] == Here});
     }
     std::stable_sort(Tries.begin(), Tries.end(), [&](const TTry& A, const TTry& B) {
         if (A.Solution != B.Solution) return A.Solution;
@@ -332,7 +412,8 @@ void TCoveringSearch::Search() {
         Linear += T.Points;
         Multiples += T.Multiples;
         Open -= Kinds[size_t(T.Kind)].Bound;
-        Search();
+        const int Next = NextCell(P);
+        if (Next >= 0 || Free.Lowest() < 0) Search(Next);
         Open += Kinds[size_t(T.Kind)].Bound;
         Multiples -= T.Multiples;
         Linear -= T.Points;
@@ -357,8 +438,9 @@ TCoveringFound TCoveringSearch::Run() {
         Left.push_back(int(K.Pieces.size()));
         Open += int64_t(K.Pieces.size()) * K.Bound;
     }
-    Search();
+    Search(Free.Lowest());
     Found.Nodes = Nodes;
+    Found.NodesToBest = NodesToBest;
     Found.Exhausted = !Stopped;
     if (Best < 0) return Found;
     Found.Points = int32_t(Best);

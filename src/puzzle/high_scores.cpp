@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <array>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/scrambler.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/files.h"
 #include "shell/dd_form.h"

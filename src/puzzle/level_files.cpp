@@ -1,7 +1,8 @@
 // The level map "levels.dat" and the level files it names, both plain text.
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/words.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "shell/dd_form.h"
 

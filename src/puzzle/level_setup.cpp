@@ -1,13 +1,13 @@
 // Starting a level: read it, solve it, measure the ranks on the solution, then scatter.
 #include <algorithm>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace {
 
 // Placements the search for the best board may try: a few milliseconds on the largest board.
-constexpr int64_t RankSearchBudget = 20000;
+constexpr int64_t RankSearchBudget = 50000;
 
 }  // namespace
 

@@ -101,10 +101,11 @@ struct TLevel {
 
 // A covering of the board by the level's pieces, as the rank search found it.
 struct TCoveringFound {
-    int32_t Points = -1;     // the best points found; -1 when no covering was found
-    TFishkaArray Pieces;     // the level's pieces, in their order, turned and placed for it
-    bool Exhausted = false;  // every covering was looked at or ruled out by the bound
-    int64_t Nodes = 0;       // placements tried
+    int32_t Points = -1;      // the best points found; -1 when no covering was found
+    TFishkaArray Pieces;      // the level's pieces, in their order, turned and placed for it
+    bool Exhausted = false;   // every covering was looked at or ruled out by the bound
+    int64_t Nodes = 0;        // placements tried
+    int64_t NodesToBest = 0;  // placements tried when the best board was found
 };
 
 // The points every drawn rule is worth.

@@ -7,10 +7,11 @@
 #include <limits>
 #include <system_error>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/scrambler.h"
 #include "archive/words.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/files.h"
@@ -183,7 +184,7 @@ std::vector<std::string> TDDForm::SavedGameNames(const std::string& FolderName) 
         if (Entry.size() >= 3 && Entry.compare(Entry.size() - 3, 3, "sav") == 0)
             Entries.push_back(ShownFileName(Entry));
     }
-    if (Error) throw EInOutError(Error.value());
+    if (Error) throw EInOutError(Error.value(), Folder, Error.value());
     std::sort(Entries.begin(), Entries.end(), LessIgnoringCase);
     for (std::string& Entry : Entries) Entry.resize(Entry.size() >= 4 ? Entry.size() - 4 : 0);
     return Entries;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace {

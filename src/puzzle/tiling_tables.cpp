@@ -1,6 +1,6 @@
 // The four binary tables of the tiling and the shipped piece types, read whole and
 // checked, so that no later lookup reads outside a table.
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 namespace {

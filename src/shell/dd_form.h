@@ -83,6 +83,7 @@ public:
     // Sender nil: a display switch re-reads the settings and restyles the window only.
     void FormCreate(TObject* Sender);
     void OpenArchives();
+    void DropDamagedCopy(const std::string& Copy, const std::string& Shipped);
     void MorphProgress(const std::string& FileName, int Percent);
     void FormActivate(TObject* Sender);
     // Shows the error; a failure in start-up or loading then ends the program.
@@ -132,8 +133,10 @@ private:
     enum class TRunPhase { Starting, Loading, Running };
     TRunPhase Phase = TRunPhase::Starting;
     bool GameLoaded = false;  // the loading sequence has run
+    uint32_t QuitPolled = 0;  // tick of the last look for a quit during the start
+    void WatchQuitWhileLoading(bool On);
+    void EndStartOnQuit();
     HWND_ WindowRecord;       // the window as the display device sees it
-    int32_t DesktopHeight = 0;
     HWND DisplayWindow();
     bool SetUpDisplay();
     void DisplayFailed();

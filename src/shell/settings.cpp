@@ -1,5 +1,8 @@
 #include "shell/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/vcl/ini_file.h"
 
 namespace {
@@ -10,6 +13,17 @@ const std::string OptionsFile = "options.cfg";
 // the loudest setting.
 int VolumeIndex(int Value) { return Value >= 1 && Value <= 6 ? Value : 1; }
 
+// A screen size of 1 up to the desktop's (or up to the default on a smaller one); anything
+// else could never be set up.
+int ScreenSide(int Value, int Desktop, int Default) {
+    return Value >= 1 && Value <= std::max(Desktop, Default) ? Value : Default;
+}
+
+// The 800 x 600 window wholly on the desktop, or at the default corner.
+int WindowPlace(int Value, int Desktop, int Side) {
+    return Value >= 0 && int64_t{Value} + Side <= Desktop ? Value : 0;
+}
+
 }  // namespace
 
 std::string ProgramPath(const std::string& ProgramFolder, const std::string& Name) {
@@ -19,8 +33,8 @@ std::string ProgramPath(const std::string& ProgramFolder, const std::string& Nam
 
 void TSettings::LoadOptions(const std::string& ProgramFolder) {
     const TIniFile ini(ProgramPath(ProgramFolder, OptionsFile));
-    ScreenWidth = ini.ReadInteger("Options", "ScreenWidth", 800);
-    ScreenHeight = ini.ReadInteger("Options", "ScreenHeight", 600);
+    ScreenWidth = ScreenSide(ini.ReadInteger("Options", "ScreenWidth", 800), DesktopWidth, 800);
+    ScreenHeight = ScreenSide(ini.ReadInteger("Options", "ScreenHeight", 600), DesktopHeight, 600);
     BitsPerPixel = ini.ReadInteger("Options", "BitsPerPixel", 32);
     BonusTimeout = static_cast<uint16_t>(ini.ReadInteger("Game", "BonusTimeout", 10));
     SoundVolumeIdx = VolumeIndex(ini.ReadInteger("Options", "SoundVolumeIdx", 1));
@@ -29,8 +43,8 @@ void TSettings::LoadOptions(const std::string& ProgramFolder) {
     // Anything but 1 is windowed; keep it 0 so that the window position is kept and saved.
     if (FullScreenMode != 1) FullScreenMode = 0;
     if (DesktopWidth <= 800) FullScreenMode = 1;
-    WindowModeX = ini.ReadInteger("Options", "WindowModeX", 0);
-    WindowModeY = ini.ReadInteger("Options", "WindowModeY", 0);
+    WindowModeX = WindowPlace(ini.ReadInteger("Options", "WindowModeX", 0), DesktopWidth, 800);
+    WindowModeY = WindowPlace(ini.ReadInteger("Options", "WindowModeY", 0), DesktopHeight, 600);
     SavedSoundVolumeIdx = SoundVolumeIdx;
     SavedMusicVolumeIdx = MusicVolumeIdx;
     PlayerName = ini.ReadString("Options", "PlayerName", "Player");

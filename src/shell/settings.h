@@ -35,8 +35,10 @@ struct TSettings {
     // The window's position while windowed, written as WindowModeX and WindowModeY.
     int WindowLeft = 0;
     int WindowTop = 0;
-    // At most 800 forces full screen; set from the desktop size before LoadOptions.
+    // At most 800 forces full screen; set from the desktop size before LoadOptions, which
+    // also keeps the screen size and the window's position to what fits on the desktop.
     int DesktopWidth = 0;
+    int DesktopHeight = 0;
     bool ShowFPS = false;
 
     // ProgramFolder is the folder of the executable; a trailing slash is optional.

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -107,6 +107,8 @@ TEST_F(FileFolderTest, DamagedHeaderOpensWithoutMembers) {
         Header(1, 12346) + member,                            // label
         Header(1, 12345, 1) + member,                         // version
         U16(12345) + U16(0) + U16(1) + U16(0xFFFF) + member,  // count check
+        Header(2) + member,                                   // directory past the end
+        Header(65535) + member,                               // a count no file holds
     };
     for (const std::string& bytes : cases) {
         WriteFile(Path, bytes);
@@ -117,24 +119,14 @@ TEST_F(FileFolderTest, DamagedHeaderOpensWithoutMembers) {
     }
 }
 
-TEST_F(FileFolderTest, ShortDirectoryKeepsZeroedEntries) {
-    WriteFile(Path, Header(2) + Entry("first", 0, 1, 3) + Entry("second", 1, 1).substr(0, 4));
-    TFileFolder folder(Path);
-    ASSERT_EQ(folder.Dir().size(), 2u);
-    EXPECT_EQ(folder.Dir()[0].Name, "first");
-    EXPECT_EQ(folder.Dir()[0].Tag, 3);
-    EXPECT_EQ(folder.Dir()[1].Name, std::string("sec\0\0\0", 6));
-    EXPECT_EQ(folder.Dir()[1].Size, 0);
-    EXPECT_EQ(folder.DataStart(), 0);
-}
-
 TEST_F(FileFolderTest, MissingFileFailsWithIoError103) {
     try {
         TFileFolder folder(Temp.File("missing.zxc"));
         ADD_FAILURE() << "opened a missing file";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 103);
-        EXPECT_STREQ(e.what(), "I/O error 103");
+        EXPECT_EQ(e.what(),
+                  "I/O error 103: " + Temp.File("missing.zxc") + ": No such file or directory");
     }
 }
 
@@ -210,6 +202,25 @@ TEST_F(FileFolderTest, SaveKeepsMembersStillOnDisk) {
     EXPECT_EQ(Text(reopened.Member("alpha.txt")), "HELLO");
     EXPECT_EQ(Text(reopened.Member("beta")), "xyz");
     EXPECT_EQ(Text(reopened.Member("gamma")), "G");
+}
+
+TEST_F(FileFolderTest, FirstOfNamesDifferingInCaseIsTheOneFound) {
+    WriteFile(Path, Header(2) + Entry("Dup", 0, 1) + Entry("dUP", 1, 1) + "12");
+    TFileFolder folder(Path);
+    EXPECT_EQ(folder.IndexOf("dup"), 0);
+    EXPECT_EQ(Text(folder.Member("DUP")), "1");
+}
+
+TEST_F(FileFolderTest, FullArchiveTakesNoMoreMembers) {
+    TFileFolder folder = TFileFolder::CreateNew(Path);
+    const TMemoryStream empty;
+    for (int i = 0; i < 65535; ++i) folder.AddFile("m" + std::to_string(i), 0, empty);
+    ExpectError([&] { folder.AddFile("one more", 0, empty); }, "Cannot add file (archive full)");
+    ExpectError([&] { folder.AddFile("M65534", 0, empty); }, "Cannot add file (dublicate)");
+    folder.Save();
+    TFileFolder reopened(Path);
+    EXPECT_EQ(reopened.Header().Count, 65535);
+    EXPECT_EQ(reopened.IndexOf("M65534"), 65534);
 }
 
 TEST_F(FileFolderTest, SaveIntoMissingFolderRaisesIoError) {

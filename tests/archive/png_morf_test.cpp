@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "archive/errors.h"
 #include "morf_fixture.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 #include "support/file_size_limit.h"
 
@@ -284,7 +284,7 @@ TEST_F(PNGMorfTest, AFailedWriteLeavesNoCopyBehind) {
     {
         const FileSizeLimit Full(1024);  // the disk fills up in the middle of the copy
         ASSERT_TRUE(Full.Active);
-        ExpectError([&] { morf.Execute(); }, "I/O error 101");
+        ExpectError([&] { morf.Execute(); }, "I/O error 101: " + Dest + ": File too large");
     }
     EXPECT_FALSE(fs::exists(Dest));
     EXPECT_THAT(LeftoversBeside(Dest), ::testing::IsEmpty());

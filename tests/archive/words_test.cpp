@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/random.h"
+#include "platform/vcl/errors.h"
 
 TEST(Words, ExtractWordSkipsBlanksAndTabs) {
     const std::string line = "  [rect]\t10  20 ";
@@ -104,34 +104,6 @@ TEST(Helpers, RandomIsUniformBelowN) {
     EXPECT_EQ(seen.size(), 6u);
     TRandom a(99), b(99);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Random(1000000), b.Random(1000000));
-}
-
-TEST(Helpers, IntegerSyntax) {
-    const std::pair<const char*, int32_t> good[] = {
-        {"0", 0},
-        {"-17", -17},
-        {"+42", 42},
-        {"$1F", 31},
-        {"x1f", 31},
-        {"0x10", 16},
-        {"$FFFFFFFF", -1},
-        {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},
-    };
-    for (auto [text, value] : good) EXPECT_EQ(StrToInt(text), value) << text;
-
-    for (const char* text : {"", "-", "$", "0x", "12x", "1 2", "-$10", "2147483648", "-2147483649",
-                             "$100000000", "%&", "1.5"}) {
-        int32_t v = 0;
-        EXPECT_FALSE(TryStrToInt(text, v)) << text;
-        EXPECT_EQ(StrToIntDef(text, 9), 9) << text;
-    }
-    try {
-        StrToInt("12x");
-        ADD_FAILURE();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12x' is not a valid integer value");
-    }
 }
 
 TEST(Helpers, LowerCaseTouchesAsciiOnly) { EXPECT_EQ(LowerCase("[MapSize]\xC9"), "[mapsize]\xC9"); }

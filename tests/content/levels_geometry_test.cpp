@@ -104,7 +104,8 @@ TEST(LevelsPieces, RecordsFormClosedTurningChains) {
             ASSERT_TRUE(byName.count(recs[at].next)) << recs[at].next;
             size_t next = byName[recs[at].next];
             if (recs[at].name.rfind("sqr", 0) != 0) {
-                EXPECT_EQ(recs[next].Shape(), Rotate(recs[at].Shape())) << recs[at].name;
+                EXPECT_EQ(Normalise(recs[next].Shape().cells), Rotate(recs[at].Shape()))
+                    << recs[at].name;
             }
             at = next;
         } while (at != i && ++steps < 8);
@@ -135,6 +136,14 @@ TEST(LevelsPieces, GeneratorPlacesAnOrientationExactlyWhenItsCornerIsNearAnAncho
         }
     EXPECT_GT(far, 0);
     EXPECT_GT(offset, 0);
+    // As shipped, a far corner is moved onto an anchor up and left: every record can be laid,
+    // its cells where the family's turn has them.
+    for (const PieceRecord& r : PieceRecords()) {
+        const Orientation& turn = Families()[r.family].rots[r.rot];
+        EXPECT_TRUE(PlaceableOnBoard(all, r.Shape(), {1})) << r.name;
+        EXPECT_EQ(Normalise(r.Shape().cells), turn) << r.name;
+        EXPECT_EQ(r.Shape().w - r.Shape().cells[0].v[0].x, turn.w - turn.cells[0].v[0].x);
+    }
 }
 
 TEST(LevelsData, EveryLevelCanBeSolvedWithItsWeightedFamilies) {
@@ -158,7 +167,9 @@ TEST(LevelsData, EveryLevelCanBeSolvedWithItsWeightedFamilies) {
         }
         Solution s = Generate(board, ExpandList(list), 7);
         EXPECT_TRUE(s.complete) << spec.name;
-        EXPECT_GE(s.weightedPlaced, 2) << spec.name;
+        // 0: the weighted list never ran empty, and every piece is the weighted list's.
+        EXPECT_GE(s.weightedPlaced == 0 ? s.pieces.size() : size_t(s.weightedPlaced), 2u)
+            << spec.name;
     }
 }
 

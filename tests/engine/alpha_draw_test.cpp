@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "archive/errors.h"
 #include "engine_fixture.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

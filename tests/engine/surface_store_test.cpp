@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "archive/errors.h"
 #include "engine_fixture.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 
 TEST(SurfaceStore, LookupIsExactAndDeleteTakesTheFirstOfAName) {

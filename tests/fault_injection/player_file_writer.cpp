@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "engine/log.h"
 #include "shell/dd_form.h"
-#include "shell/log.h"
 
 namespace {
 

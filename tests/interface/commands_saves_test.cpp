@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "archive/errors.h"
 #include "commands_fixture.h"
+#include "platform/vcl/errors.h"
 #include "puzzle/fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "archive/errors.h"
 #include "interface/effects_fixture.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "archive/errors.h"
 #include "archive/words.h"
 #include "interface_fixture.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/string_list.h"
 #include "platform/winapi/registry.h"
 #include "support/config_home.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "archive/errors.h"
 #include "archive/words.h"
 #include "interface/caption_layout.h"
 #include "interface_fixture.h"
+#include "platform/vcl/errors.h"
 
 TEST(InterfaceReader, TwoWindowsOwnTheirControlsListsAndTabs) {
     TInterfaceForm t;

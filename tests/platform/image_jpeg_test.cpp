@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "archive/errors.h"
 #include "platform/image/jpeg_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/errors.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/errors.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/progress_form.h"
 #include "platform/vcl/video.h"
 #include "platform/winapi/desktop.h"

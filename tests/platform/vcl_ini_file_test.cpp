@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/ini_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
@@ -69,7 +69,7 @@ TEST(IniFile, UnwritableFileRaisesAndKeepsTheOldOne) {
         ini.UpdateFile();
         ADD_FAILURE() << "no error on a full disk";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": File too large");
     }
     EXPECT_EQ(ReadFile(path), "[Options]\nA=0\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);

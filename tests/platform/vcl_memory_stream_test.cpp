@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
@@ -68,14 +68,15 @@ TEST(MemoryStream, AFailedSaveNamesItsStepAndKeepsTheOldFile) {
         s.SaveToFile(path);
         ADD_FAILURE() << "no error on a full disk";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\"");
+        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\": File too large");
     }
     EXPECT_EQ(ReadFile(path), "old");
     try {
         s.SaveToFile(temp.File("no/dir"));
         ADD_FAILURE() << "no error for a missing folder";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + temp.File("no/dir") + "\"");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + temp.File("no/dir") + "\": No such file or directory");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path), {}), 1);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 #include "platform/vcl/string_list.h"
 #include "support/temp_folder.h"

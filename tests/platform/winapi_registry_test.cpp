@@ -79,9 +79,14 @@ TEST_F(RegistryTest, AFailedWriteIsReportedAndKeepsTheStoredValues) {
     const std::string Before = ReadFile(RegistryFileName());
     {
         const FileSizeLimit Full(Before.size() + 8);
-        EXPECT_EQ(Write(Key, "Other", std::string(4096, 'x')), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(Write(Key, "Other", std::string(4096, 'x')), ERROR_DISK_FULL);
     }
     EXPECT_EQ(ReadFile(RegistryFileName()), Before);
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "quillora"), fs::directory_iterator()),
               1);
+
+    // A folder that cannot be made is a path not found.
+    fs::remove_all(Folder / "quillora");
+    WriteFile((Folder / "quillora").string(), "a file in the way");
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kKey, Key), ERROR_PATH_NOT_FOUND);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "archive/errors.h"
 #include "archive_fixture.h"
 #include "fixture.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "archive/errors.h"
 #include "archive_fixture.h"
 #include "picture_fixture.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/errors.h"
 #include "archive/scrambler.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/string_list.h"
 #include "shell/dd_form.h"
 #include "support/temp_folder.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "archive/errors.h"
 #include "platform/ddraw/presenter.h"
+#include "platform/vcl/errors.h"
 #include "program_fixture.h"
 
 namespace {

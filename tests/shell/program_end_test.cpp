@@ -81,6 +81,37 @@ TEST_F(ProgramEnd, ASignalInALevelSavesAndEndsAsTheCloseBoxDoes) {
     EXPECT_GT(Form.Fishkas.size(), 0u);
 }
 
+// A quit during the first-start conversion or the loading ends the start where it stands,
+// with no box and nothing half written.
+TEST_F(ProgramEnd, AQuitDuringTheStartEndsItAtOnce) {
+    for (const bool InConversion : {true, false}) {
+        SCOPED_TRACE(InConversion ? "conversion" : "loading");
+        for (const auto& Entry : fs::directory_iterator(Temp.Path)) fs::remove_all(Entry.path());
+        SetUp();
+        WritePlayerFiles();
+        testing::internal::CaptureStderr();
+        {
+            TDDForm Form;
+            if (InConversion) raise(SIGTERM);
+            Create(Form);
+            if (!InConversion) {
+                EXPECT_FALSE(Form.Application.Terminated());
+                raise(SIGTERM);
+                EXPECT_FALSE(Form.Application.RunPasses(5, 0));
+                EXPECT_TRUE(Form.FishkaTypes.empty()) << "the loading went on";
+                EXPECT_EQ(Form.Interface.CurrentWindow, -1);
+            }
+            EXPECT_TRUE(Form.Application.Terminated());
+            EXPECT_FALSE(Form.EndedByFailure);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(fs::exists(Temp.File("temp/GameFF.zxc")), !InConversion);
+        for (const auto& Entry : fs::directory_iterator(Temp.Path / "temp"))
+            EXPECT_TRUE(Entry.path().extension() == ".zxc") << Entry.path();
+        ExpectPlayerFilesKept();
+    }
+}
+
 TEST_F(ProgramEnd, TheProgramEndsWithStatusZeroOnSIGTERM) {
     fs::copy_file(fs::path(QUILLORA_BUILT_PROGRAM_DIR) / "quillora", Temp.Path / "quillora");
     const pid_t Child = StartProgram(Folder);

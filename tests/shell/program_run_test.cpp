@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -127,6 +128,86 @@ TEST_F(ProgramRun, OnlyTheMissingCopyIsMade) {
     EXPECT_EQ(fs::last_write_time(Temp.File("temp/GameFF.zxc")), Kept);
 }
 
+// Sizes and positions from a hand-edited options.cfg that the desktop cannot hold fall back
+// to their defaults: the display is set up and the window is on the screen.
+TEST_F(ProgramRun, HandEditedOptionsStartOnTheDesktop) {
+    for (const char* Options : {"FullScreenMode=1\nScreenWidth=-1\nScreenHeight=0\n",
+                                "FullScreenMode=1\nScreenWidth=100000\n",
+                                "FullScreenMode=0\nWindowModeX=100000\nWindowModeY=100000\n",
+                                "FullScreenMode=0\nWindowModeX=2147483647\n"}) {
+        SCOPED_TRACE(Options);
+        WriteFile(Temp.File("options.cfg"), std::string("[Options]\n") + Options);
+        TDDForm Form;
+        Create(Form);
+        ASSERT_TRUE(Form.Application.RunPasses(3, 0));
+        EXPECT_TRUE(Form.CanCompose());
+        EXPECT_EQ(Form.Interface.CurrentWindow, Form.Interface.IndexOfWindow("StartMenuWindow"));
+        if (Form.Settings.FullScreenMode == 1) continue;
+        EXPECT_GE(Form.Left(), 0);
+        EXPECT_GE(Form.Top(), 0);
+        EXPECT_LE(Form.Left() + 800, Form.Settings.DesktopWidth);
+        EXPECT_LE(Form.Top() + 600, Form.Settings.DesktopHeight);
+    }
+}
+
+namespace {
+
+// One bit of a member's bytes flipped in place.
+void FlipBitOfMember(const std::string& Path, const std::string& Name) {
+    int64_t At = 0;
+    {
+        TFileFolder Folder(Path);
+        const TDirEntry& Entry = Folder.Dir().at(size_t(Folder.IndexOf(Name)));
+        At = Folder.DataStart() + Entry.Offset + Entry.Size / 2;
+    }
+    std::string Bytes = ReadFile(Path);
+    Bytes.at(size_t(At)) ^= 0x10;
+    WriteFile(Path, Bytes);
+}
+
+}  // namespace
+
+// A working copy that was cut short or changed is made again from its shipped archive, with
+// a line in the log, and the game starts.
+TEST_F(ProgramRun, ADamagedWorkingCopyIsMadeAgain) {
+    {
+        TDDForm First;
+        Create(First);
+    }
+    const std::string Game = ReadFile(Temp.File("temp/GameFF.zxc"));
+    const std::string Levels = ReadFile(Temp.File("temp/TriSqrFF.zxc"));
+    struct Case {
+        const char* What;
+        const char* Copy;
+        std::function<void(const std::string&)> Spoil;
+    };
+    const Case Cases[] = {
+        {"cut in half", "temp/TriSqrFF.zxc",
+         [&](const std::string& P) { WriteFile(P, Levels.substr(0, Levels.size() / 2)); }},
+        {"a bit flipped in a text", "temp/TriSqrFF.zxc",
+         [](const std::string& P) { FlipBitOfMember(P, "levels.dat"); }},
+        {"a bit flipped in a joined picture", "temp/TriSqrFF.zxc",
+         [](const std::string& P) { FlipBitOfMember(P, "Frag11.PNG"); }},
+        {"cut by one byte", "temp/GameFF.zxc",
+         [&](const std::string& P) { WriteFile(P, Game.substr(0, Game.size() - 1)); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        fs::remove(Temp.File("debug.log"));
+        C.Spoil(Temp.File(C.Copy));
+        TDDForm Form;
+        Create(Form);
+        ASSERT_TRUE(Form.Application.RunPasses(3, 0));
+        EXPECT_EQ(Form.Interface.CurrentWindow, Form.Interface.IndexOfWindow("StartMenuWindow"));
+        EXPECT_EQ(ReadFile(Temp.File("temp/GameFF.zxc")), Game);
+        EXPECT_EQ(ReadFile(Temp.File("temp/TriSqrFF.zxc")), Levels);
+        const std::string Log = ReadFile(Temp.File("debug.log"));
+        EXPECT_NE(Log.find("Damaged working copy made again:"), std::string::npos) << Log;
+        EXPECT_NE(Log.find(fs::path(C.Copy).filename().string()), std::string::npos) << Log;
+        EXPECT_EQ(std::count(Log.begin(), Log.end(), '\n'), 1) << Log;
+    }
+}
+
 namespace {
 
 // The level archive again, with one member's text replaced.
@@ -157,12 +238,13 @@ TEST_F(ProgramRun, AFailedStartOrLoadEndsWithItsText) {
         bool StartFails;  // before the window is shown
     };
     const Case Cases[] = {
-        {"damaged working copy",
+        {"damaged working copy and shipped archive",
          [](ProgramFolderTest& T) {
              fs::create_directories(T.Temp.Path / "temp");
              fs::copy_file(T.Temp.Path / "game" / "GameFF.zxc",
                            T.Temp.Path / "temp" / "GameFF.zxc");
              WriteFile(T.Temp.File("temp/TriSqrFF.zxc"), std::string(300, 'x'));
+             WriteFile(T.Temp.File("levels/TriSqrFF.zxc"), std::string(300, 'x'));
          },
          "Cannot load file (wrong file name)", false},
         {"missing shipped archive",
@@ -170,11 +252,8 @@ TEST_F(ProgramRun, AFailedStartOrLoadEndsWithItsText) {
          "Can not find file ", true},
         {"malformed data file",
          [](ProgramFolderTest& T) {
-             {
-                 TDDForm Convert;
-                 T.Create(Convert);
-             }
-             ReplaceMember(T.Temp.File("temp/TriSqrFF.zxc"), "levels.dat", "[mapsize] 6 four\r\n");
+             ReplaceMember(T.Temp.File("levels/TriSqrFF.zxc"), "levels.dat",
+                           "[mapsize] 6 four\r\n");
          },
          "'four' is not a valid integer value", false},
     };

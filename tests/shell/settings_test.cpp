@@ -4,17 +4,19 @@
 
 #include <filesystem>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/ini_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-TSettings LoadFrom(const TempFolder& folder, const std::string& options, int desktopWidth = 1920) {
+TSettings LoadFrom(const TempFolder& folder, const std::string& options, int desktopWidth = 1920,
+                   int desktopHeight = 1080) {
     if (!options.empty()) WriteFile(folder.File("options.cfg"), options);
     TSettings s;
     s.DesktopWidth = desktopWidth;
+    s.DesktopHeight = desktopHeight;
     s.LoadOptions(folder.Path.string());
     return s;
 }
@@ -83,6 +85,38 @@ TEST(Settings, HandEditedValuesStayInRange) {
     }
 }
 
+// A size or position the desktop cannot hold falls back to its default, so that the display
+// is set up and the window is on the screen.
+TEST(Settings, ScreenAndWindowFitTheDesktop) {
+    struct Case {
+        const char* options;
+        int width, height, x, y;
+    };
+    const Case cases[] = {
+        {"ScreenWidth=1920\nScreenHeight=1080\nWindowModeX=1120\nWindowModeY=480\n", 1920, 1080,
+         1120, 480},
+        {"ScreenWidth=-1\nScreenHeight=0\nWindowModeX=2147483647\nWindowModeY=-2147483648\n", 800,
+         600, 0, 0},
+        {"ScreenWidth=100000\nScreenHeight=1081\nWindowModeX=100000\nWindowModeY=481\n", 800, 600,
+         0, 0},
+        {"ScreenWidth=0\nScreenHeight=-600\nWindowModeX=1121\nWindowModeY=-1\n", 800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const TSettings s =
+            LoadFrom(temp, std::string("[Options]\nFullScreenMode=0\n") + c.options);
+        EXPECT_EQ(s.ScreenWidth, c.width) << c.options;
+        EXPECT_EQ(s.ScreenHeight, c.height) << c.options;
+        EXPECT_EQ(s.WindowModeX, c.x) << c.options;
+        EXPECT_EQ(s.WindowModeY, c.y) << c.options;
+    }
+    // The defaults hold on a desktop smaller than the frame.
+    TempFolder temp;
+    const TSettings small = LoadFrom(temp, "[Options]\nScreenWidth=800\n", 640, 480);
+    EXPECT_EQ(small.ScreenWidth, 800);
+    EXPECT_EQ(small.ScreenHeight, 600);
+}
+
 TEST(Settings, SaveWritesOnlyItsKeys) {
     TempFolder temp;
     TSettings s;
@@ -111,6 +145,7 @@ TEST(Settings, SaveWritesOnlyItsKeys) {
 
     TSettings back;
     back.DesktopWidth = 1920;
+    back.DesktopHeight = 1080;
     back.LoadOptions(temp.Path.string());
     EXPECT_EQ(back.FullScreenMode, 0);
     EXPECT_EQ(back.WindowModeX, 12);

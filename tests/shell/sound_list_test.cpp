@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "archive/errors.h"
 #include "archive/file_folder.h"
+#include "platform/vcl/errors.h"
 #include "shell/dd_form.h"
 #include "support/sound_files.h"
 #include "support/temp_folder.h"

@@ -71,5 +71,27 @@ void CheckGeometry(TChecker& C);
 // folder is given.
 void CheckLevels(TChecker& C, const std::string& PreviewDir);
 
+// One exact place of a piece type on the empty board: its position and its cells, sorted.
+struct TLaying {
+    int32_t Type = 0, X = 0, Y = 0;
+    std::vector<int> Cells;
+};
+// The pieces of a start that share one rotation chain, and every place one of them can take.
+struct TPieceKind {
+    int32_t First = 0;  // the type of the first such piece
+    int Cells = 0;
+    std::vector<int32_t> Pieces;
+    std::vector<TLaying> Layings;
+    std::vector<std::vector<int>> ByLowest;  // layings by their lowest cell
+};
+std::vector<TPieceKind> PieceKindsOfStart(TDDForm& F);
+// The coverings of the board by the start's pieces, up to Cap.
+int64_t CountCoverings(const TDDForm& F, const std::vector<TPieceKind>& Kinds, int64_t Cap);
+// A player who lays the multi-cell pieces at random, then fills up: true when the board is
+// covered. The start is as it was afterwards.
+bool RandomPlayerCompletes(TDDForm& F, const std::vector<TPieceKind>& Kinds, uint32_t Seed);
+// The points each rule gives the board on the level, with its bonuses found.
+std::vector<int32_t> PointsByRule(const TDDForm& F);
+
 // One level's board as the game solved it, each piece in its own picture, as a PNG.
 void DrawGamePreview(const TChecker& C, const TFishkaArray& Solution, const std::string& Path);

@@ -2,10 +2,11 @@
 // with the checks of form that the game's readers pass over in silence.
 #include <algorithm>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/words.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ void CollectLevelFileNames(TChecker& C, const std::string& File) {
         };
         if (PieceBlock && Key != "[/fishes]" && !Text.empty()) {
             if (F.FindFishkaType(Key) < 0) C.Report.Fail(File, Line, "names no piece type: " + Key);
-            Value(0, 0, 1000000, "weight");
+            // Weights grow a hundredfold by piece size; the level's sum stays far below 2^31.
+            Value(0, 0, 100000000, "weight");
             const std::string Rotate = ExtractWord(Text, 3);
             if (Rotate != NoWord && LowerCase(Rotate) != "allrotate")
                 C.Report.Fail(File, Line, "third word is not allrotate");

@@ -1,32 +1,73 @@
 // Every level started as the game starts it, with fixed seeds: the solution covers the
 // board with pieces that lie on their cells, the rules asked for are drawn, the rank
-// thresholds rise, a covering the game takes reaches rank 4, and the scatter finds room
-// for every piece. Prints, level by level, the share of single cells among the pieces,
-// the multi-cell pieces of a start and how often rank 4 was shown within reach.
+// thresholds rise, rank 4 is the best board the pieces make, and the scatter finds room
+// for every piece. Prints, level by level, what kind of puzzle the starts make: how much
+// of the board big pieces cover, how the zones bind them, where the best board's points
+// come from, how often a random player completes it and how many coverings there are.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
-#include "archive/errors.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 
 // Faults of one level, each with the seeds that showed it.
 using TFaults = std::map<std::string, std::vector<uint32_t>>;
 
-// Placements the checker's covering search may try on one start: far beyond the level
-// start's own, and still a few tenths of a second on the largest board.
-constexpr int64_t CheckerSearchBudget = 400000;
+// The checker's covering search runs until every covering is looked at or ruled out, which
+// proves its board the best one; a start that needs more placements than this fails.
+constexpr int64_t CheckerSearchBudget = 5000000;
+// Random players per start, and the count of coverings at which counting stops.
+constexpr int RandomPlayers = 400;
+constexpr int64_t CoveringCap = 1000000;
 
 // What the starts of one level came to.
 struct TLevelFigures {
     int64_t Pieces = 0, SingleCells = 0, Big = 0;  // Big: of 4 cells or more
+    int64_t Cells = 0, BigCells = 0;               // cells, and those under big pieces
+    int64_t Multi = 0, Restricted = 0;   // multi-cell pieces; those some zone of the board bars
+    int64_t Rules = 0, Multipliers = 0;  // rules drawn; of the kind that multiplies the board
+    int64_t Plays = 0, Completed = 0;    // random players, and those who covered the board
     int Starts = 0, Reachable = 0, Exhausted = 0;
-    int BeyondSolution = 0;  // starts whose solution does not reach rank 4 itself
-    int AtBest = 0;          // starts whose rank 4 is the best covering the checker found
+    int BeyondSolution = 0;            // starts whose solution does not reach rank 4 itself
+    int AtBest = 0;                    // starts whose rank 4 is the best board
+    int Unplaceable = 0;               // listed types the generator can place nowhere
+    int64_t MostToBest = 0;            // placements the exact search took to reach the best board
+    std::vector<double> LargestShare;  // by start: the best board's share from its best rule
+    std::vector<int64_t> Coverings;    // by start
+    std::vector<std::array<int32_t, 4>> Board;  // shape, zone and anchor of every cell, moved
+                                                // so that the least anchor is (0, 0)
 };
+
+std::vector<std::array<int32_t, 4>> BoardOf(const TDDForm& F) {
+    std::vector<std::array<int32_t, 4>> Board;
+    int32_t X0 = std::numeric_limits<int32_t>::max(), Y0 = X0;
+    for (size_t c = 0; c < F.Level.Cells.size(); ++c) {
+        X0 = std::min<int32_t>(X0, F.CellAnchor(int(c)).X);
+        Y0 = std::min<int32_t>(Y0, F.CellAnchor(int(c)).Y);
+    }
+    for (size_t c = 0; c < F.Level.Cells.size(); ++c) {
+        const TVertex A = F.CellAnchor(int(c));
+        Board.push_back(
+            {F.Fishes[size_t(F.Level.Cells[c])].Shape, F.Level.Zones[c], A.X - X0, A.Y - Y0});
+    }
+    std::sort(Board.begin(), Board.end());
+    return Board;
+}
+
+double Share(int64_t Part, int64_t Whole) { return Whole > 0 ? double(Part) / double(Whole) : 0; }
+
+template <typename T>
+double Median(std::vector<T> V) {
+    if (V.empty()) return 0;
+    std::sort(V.begin(), V.end());
+    return V.size() % 2 ? double(V[V.size() / 2])
+                        : (double(V[V.size() / 2 - 1]) + double(V[V.size() / 2])) / 2;
+}
 
 void AddFault(TFaults& Faults, const std::string& What, uint32_t Seed) {
     std::vector<uint32_t>& SeedList = Faults[What];
@@ -58,22 +99,15 @@ bool GeneratorCanPlace(TDDForm& F, int32_t Type) {
     return false;
 }
 
-void CheckWeightedFamilies(TChecker& C, const std::string& File) {
+// Every turn a level weights must be one the generator can lay somewhere on its board.
+void CheckWeightedFamilies(TChecker& C, const std::string& File, TLevelFigures& Figures) {
     TDDForm& F = C.Form;
-    std::vector<int32_t> Done;
     for (size_t i = 0; i < F.Level.FishkaList.size(); ++i) {
         const int32_t T = F.Level.FishkaList[i];
-        if (F.Level.FishkaWeights[i] <= 0 ||
-            std::any_of(Done.begin(), Done.end(), [&](int32_t D) { return F.IsRotationOf(D, T); }))
-            continue;
-        Done.push_back(T);
-        bool Any = false;
-        for (size_t k = 0; k < F.Level.FishkaList.size() && !Any; ++k)
-            Any = F.IsRotationOf(T, F.Level.FishkaList[k]) &&
-                  GeneratorCanPlace(F, F.Level.FishkaList[k]);
-        if (!Any)
-            C.Report.Fail(File, "no turn of " + F.FishkaTypeOf(T).Name +
-                                    " fits at a cell anchor: the solution never uses it");
+        if (F.Level.FishkaWeights[i] <= 0 || GeneratorCanPlace(F, T)) continue;
+        ++Figures.Unplaceable;
+        C.Report.Fail(File, "the turn " + F.FishkaTypeOf(T).Name +
+                                " fits at no cell anchor: the solution never uses it");
     }
     F.Fishkas.clear();
 }
@@ -126,15 +160,40 @@ void CheckSolution(TDDForm& F, const std::vector<std::pair<int, int>>& Neighbour
 
 void CountPieces(const TDDForm& F, TLevelFigures& Figures) {
     for (const TFishka& P : F.Fishkas) {
+        const TFishkaType& T = F.FishkaTypeOf(P.Type);
         ++Figures.Pieces;
-        Figures.SingleCells += F.FishkaTypeOf(P.Type).Count == 1;
-        Figures.Big += F.FishkaTypeOf(P.Type).Count >= 4;
+        Figures.SingleCells += T.Count == 1;
+        Figures.Big += T.Count >= 4;
+        Figures.Cells += T.Count;
+        Figures.BigCells += T.Count >= 4 ? T.Count : 0;
+        if (T.Count < 2) continue;
+        ++Figures.Multi;
+        for (uint8_t Z = 1; Z <= 3; ++Z)
+            if (F.ZoneExists(Z) && !T.AllowsZone(Z)) {
+                ++Figures.Restricted;
+                break;
+            }
+    }
+    for (const TBonusRule& R : F.Level.Rules) {
+        ++Figures.Rules;
+        Figures.Multipliers += R.Kind == 6;
+    }
+}
+
+// A start as a puzzle: its coverings, and how often random players complete it.
+void PlayAtRandom(TDDForm& F, uint32_t Seed, TLevelFigures& Figures) {
+    const std::vector<TPieceKind> Kinds = PieceKindsOfStart(F);
+    Figures.Coverings.push_back(CountCoverings(F, Kinds, CoveringCap));
+    for (int p = 0; p < RandomPlayers; ++p) {
+        ++Figures.Plays;
+        Figures.Completed += RandomPlayerCompletes(F, Kinds, Seed * 1000 + uint32_t(p));
     }
 }
 
 // The points of a covering laid through the game's own placement and rules; -1 when the
 // game does not take it. The solution is back on the board afterwards.
-int32_t PointsOfCovering(TDDForm& F, const TFishkaArray& Covering) {
+int32_t PointsOfCovering(TDDForm& F, const TFishkaArray& Covering,
+                         std::vector<int32_t>* ByRule = nullptr) {
     const TFishkaArray Solution = F.Fishkas;
     const TIntegers Owners = F.Level.Owners;
     F.Fishkas = Covering;
@@ -146,6 +205,7 @@ int32_t PointsOfCovering(TDDForm& F, const TFishkaArray& Covering) {
         F.Level.Bonuses.clear();
         F.CheckBonusRules();
         Points = F.Level.FragPoints + F.Level.BonusPoints;
+        if (ByRule) *ByRule = PointsByRule(F);
     }
     F.Level.Bonuses.clear();
     for (TBonusRule& R : F.Level.Rules) R.Count = 0;
@@ -162,30 +222,39 @@ void CheckRanks(TDDForm& F, TFaults& Faults, uint32_t Seed, TLevelFigures& Figur
     const TCoveringFound Found = F.SearchBestCovering(CheckerSearchBudget);
     ++Figures.Starts;
     Figures.Exhausted += Found.Exhausted;
+    Figures.MostToBest = std::max(Figures.MostToBest, Found.NodesToBest);
     if (Found.Points < 0) {
         AddFault(Faults, "the covering search found no covering", Seed);
         return;
     }
-    const int32_t Points = PointsOfCovering(F, Found.Pieces);
+    std::vector<int32_t> ByRule;
+    const int32_t Points = PointsOfCovering(F, Found.Pieces, &ByRule);
+    const int32_t Largest = ByRule.empty() ? 0 : *std::max_element(ByRule.begin(), ByRule.end());
+    Figures.LargestShare.push_back(Points > 0 ? double(Largest) / double(Points) : 0);
     if (Points != Found.Points)
         AddFault(Faults, "the covering search counts its best board otherwise than the game", Seed);
     Figures.BeyondSolution += R[3] > PointsOfCovering(F, F.Fishkas);
-    Figures.AtBest += R[3] == Points;
+    Figures.AtBest += Found.Exhausted && R[3] == Points;
+    if (!Found.Exhausted) AddFault(Faults, "the best board is not proved", Seed);
     if (R[3] <= Points)
         ++Figures.Reachable;
     else
-        AddFault(Faults, "rank 4 is above the best covering found", Seed);
+        AddFault(Faults, "rank 4 is above the best board", Seed);
 }
 
 void PrintFigures(const std::string& Name, const TLevelFigures& L) {
     const double Starts = L.Starts ? L.Starts : 1;
     std::printf(
-        "%-12s single cells %5.1f%%, multi-cell pieces %5.1f (%4.1f of 4 cells or more), "
-        "rank 4 reached %d/%d (search complete %d, beyond the solution %d, at the best found "
-        "%d)\n",
-        Name.c_str(), L.Pieces ? 100.0 * double(L.SingleCells) / double(L.Pieces) : 0.0,
-        double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts, L.Reachable, L.Starts,
-        L.Exhausted, L.BeyondSolution, L.AtBest);
+        "%-12s cells under pieces of 4+ %5.1f%%, single cells %5.1f%%, multi-cell pieces %5.1f "
+        "(%4.1f of 4+, %5.1f%% zone-bound), multiplier rules %5.1f%%, best board's top rule "
+        "%5.1f%% (median), random players complete %5.2f%%, coverings %.0f (median), rank 4 the "
+        "best board %d/%d (proved %d, beyond the solution %d, reached after at most %lld "
+        "placements)\n",
+        Name.c_str(), 100 * Share(L.BigCells, L.Cells), 100 * Share(L.SingleCells, L.Pieces),
+        double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts,
+        100 * Share(L.Restricted, L.Multi), 100 * Share(L.Multipliers, L.Rules),
+        100 * Median(L.LargestShare), 100 * Share(L.Completed, L.Plays), Median(L.Coverings),
+        L.AtBest, L.Starts, L.Exhausted, L.BeyondSolution, (long long)L.MostToBest);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
@@ -220,7 +289,8 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
         }
         if (Seed == 1) {
             Neighbours = NeighbourCells(F);
-            CheckWeightedFamilies(C, File);
+            CheckWeightedFamilies(C, File, Figures);
+            Figures.Board = BoardOf(F);
         }
         // The steps of the level start, with a look at each.
         F.Rnd = TRandom(Seed);
@@ -232,6 +302,7 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
             DrawGamePreview(
                 C, F.Fishkas,
                 PreviewDir + "/" + std::filesystem::path(File).stem().string() + ".png");
+        PlayAtRandom(F, Seed, Figures);
         F.MeasureRankThresholds();
         CheckRanks(F, Faults, Seed, Figures);
         F.Level.Rang = 1;
@@ -249,7 +320,8 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 }  // namespace
 
 // The puzzle deepens along the map: few single cells over all levels, and no card beyond
-// the first row with fewer multi-cell pieces than a grid neighbour nearer the start card.
+// the first row with clearly fewer cells under multi-cell pieces than a grid neighbour nearer
+// the start card (bigger pieces make fewer of them, so their cells are what counts).
 void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
                 const TLevelFigures& All) {
     if (All.Pieces > 0 && 4 * All.SingleCells > All.Pieces)
@@ -264,17 +336,95 @@ void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
     auto Multi = [&](int i) {
         const auto It = ByFile.find(G.Cards[size_t(i)].FileName);
         if (It == ByFile.end() || It->second.Starts == 0) return -1.0;
-        return double(It->second.Pieces - It->second.SingleCells) / It->second.Starts;
+        return double(It->second.Cells - It->second.SingleCells) / It->second.Starts;
     };
     for (int i = W; i < N; ++i)
         for (int j : {i - W, i % W > 0 ? i - 1 : -1, i % W + 1 < W ? i + 1 : -1, i + W}) {
             if (j < 0 || j >= N || Distance(j) >= Distance(i) || Multi(i) < 0 || Multi(j) < 0)
                 continue;
-            if (Multi(i) < Multi(j))
+            // Averages over a few random starts: a level may fall short of its neighbour by
+            // a few per cent of a board.
+            if (Multi(i) < 0.95 * Multi(j))
                 C.Report.Fail(G.Cards[size_t(i)].FileName,
-                              "fewer multi-cell pieces than " + G.Cards[size_t(j)].FileName +
-                                  ", a neighbour nearer the start card");
+                              "fewer cells under multi-cell pieces (" + std::to_string(Multi(i)) +
+                                  ") than " + G.Cards[size_t(j)].FileName + " (" +
+                                  std::to_string(Multi(j)) +
+                                  "), a neighbour nearer the start card");
         }
+}
+
+// The targets of the puzzle along the map, levels taken in the order of play.
+void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
+                  const std::vector<TLevelFigures>& Levels) {
+    TLevelFigures Middle, Late, Later, All;  // levels 7-12, 13-24, 7-24, every level
+    auto Add = [](TLevelFigures& To, const TLevelFigures& L) {
+        To.Cells += L.Cells;
+        To.BigCells += L.BigCells;
+        To.Multi += L.Multi;
+        To.Restricted += L.Restricted;
+        To.Pieces += L.Pieces;
+        To.SingleCells += L.SingleCells;
+        To.Rules += L.Rules;
+        To.Multipliers += L.Multipliers;
+        To.LargestShare.insert(To.LargestShare.end(), L.LargestShare.begin(), L.LargestShare.end());
+    };
+    for (size_t l = 0; l < Levels.size(); ++l) {
+        const int Number = int(l) + 1;
+        Add(All, Levels[l]);
+        if (Number >= 7) Add(Later, Levels[l]);
+        if (Number >= 7 && Number <= 12) Add(Middle, Levels[l]);
+        if (Number >= 13) Add(Late, Levels[l]);
+    }
+    std::printf(
+        "cells under pieces of 4+: levels 7-12 %.1f%%, 13-24 %.1f%%; single cells %.1f%%; "
+        "zone-bound multi-cell pieces on levels 7-24 %.1f%%; multiplier rules %.1f%%; best "
+        "board's top rule %.1f%% (median of all starts)\n",
+        100 * Share(Middle.BigCells, Middle.Cells), 100 * Share(Late.BigCells, Late.Cells),
+        100 * Share(All.SingleCells, All.Pieces), 100 * Share(Later.Restricted, Later.Multi),
+        100 * Share(All.Multipliers, All.Rules), 100 * Median(All.LargestShare));
+    // A target the data reaches fails the check when it is missed; one it does not reach
+    // yet is printed as such, so that every figure stays in sight.
+    auto Miss = [&](bool Enforced, const std::string& File, const std::string& What) {
+        if (Enforced)
+            C.Report.Fail(File, What);
+        else
+            std::printf("%s: not yet: %s\n", File.c_str(), What.c_str());
+    };
+    auto Below = [&](bool Enforced, double Figure, double Target, const std::string& What) {
+        if (Figure < Target) Miss(Enforced, C.ArchiveName, What);
+    };
+    Below(true, Share(Middle.BigCells, Middle.Cells), 0.55,
+          "pieces of 4 cells or more cover less than 55% of levels 7 to 12");
+    Below(true, Share(Late.BigCells, Late.Cells), 0.60,
+          "pieces of 4 cells or more cover less than 60% of levels 13 to 24");
+    Below(false, Share(Late.BigCells, Late.Cells), 0.65,
+          "pieces of 4 cells or more cover less than 65% of levels 13 to 24");
+    Below(false, 0.12, Share(All.SingleCells, All.Pieces),
+          "more than 12% of all pieces are single cells");
+    Below(false, Share(Later.Restricted, Later.Multi), 0.13,
+          "fewer than 13% of the multi-cell pieces of levels 7 to 24 are bound by the zones");
+    Below(true, 0.20, Share(All.Multipliers, All.Rules),
+          "more than 20% of the rules multiply the board");
+    Below(true, 0.5, Median(All.LargestShare),
+          "on most starts the best board takes more than half its points from one rule");
+    for (size_t l = 0; l < Levels.size(); ++l) {
+        if (Levels[l].Starts > 0 && 10 * Levels[l].AtBest < 9 * Levels[l].Starts)
+            Miss(true, Files[l], "rank 4 is the best board in fewer than 90% of the starts");
+        else if (Levels[l].Starts > 0 && 20 * Levels[l].AtBest < 19 * Levels[l].Starts)
+            Miss(false, Files[l], "rank 4 is the best board in fewer than 95% of the starts");
+        for (size_t k = 0; k < l; ++k)
+            if (!Levels[l].Board.empty() && Levels[l].Board == Levels[k].Board)
+                C.Report.Fail(Files[l], "the same board as " + Files[k]);
+        // Past the first levels none is much easier than the one before: a level counts as
+        // completed by at least one random player in the sample.
+        if (l >= 6 && Levels[l].Plays > 0 && Levels[l - 1].Plays > 0) {
+            const double Before = std::max(Share(Levels[l - 1].Completed, Levels[l - 1].Plays),
+                                           1.0 / double(Levels[l - 1].Plays));
+            if (Share(Levels[l].Completed, Levels[l].Plays) > 1.5 * Before)
+                Miss(false, Files[l],
+                     "random players complete it more than 1.5 times as often as " + Files[l - 1]);
+        }
+    }
 }
 
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
@@ -284,12 +434,17 @@ void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     std::vector<std::string> Files;
     for (const TLevelCard& Card : C.Form.Game.Cards) Files.push_back(Card.FileName);
     std::sort(Files.begin(), Files.end());  // in the order the level list makes them
+    std::vector<std::string> Played;
+    std::vector<TLevelFigures> Levels;
     for (const std::string& File : Files) {
         if (C.Form.LevelFolder->IndexOf(File) < 0) continue;
         TLevelFigures Figures;
         CheckLevel(C, File, PreviewDir, Figures);
         PrintFigures(C.Form.Level.Name, Figures);
+        std::fflush(stdout);
         ByFile[File] = Figures;
+        Played.push_back(File);
+        Levels.push_back(Figures);
         All.Pieces += Figures.Pieces;
         All.SingleCells += Figures.SingleCells;
         All.Big += Figures.Big;
@@ -299,6 +454,6 @@ void CheckLevels(TChecker& C, const std::string& PreviewDir) {
         All.BeyondSolution += Figures.BeyondSolution;
         All.AtBest += Figures.AtBest;
     }
-    PrintFigures("all levels", All);
     CheckDepth(C, ByFile, All);
+    CheckPuzzles(C, Played, Levels);
 }

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "archive/errors.h"
 #include "archive/png_morf.h"
 #include "check.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Resolves every name the data files use, through the game's archive and image readers.
 #include <cctype>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "check.h"
 #include "platform/image/jpeg_image.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/string_list.h"
 
 std::vector<std::string> TChecker::Lines(const std::string& Member) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "archive/errors.h"
 #include "gamecheck.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // The pictures a display switch reloads first must come from the game archive.
 #include <algorithm>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "gamecheck.h"
 #include "platform/image/jpeg_image.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game's loading sequence on a form with no window: the same readers in the same order,
 // so that a member they need later is there when they need it.
-#include "archive/errors.h"
 #include "gamecheck.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

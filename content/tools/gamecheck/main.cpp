@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <set>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "archive/png_morf.h"
 #include "gamecheck.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/string_list.h"
 
 namespace {

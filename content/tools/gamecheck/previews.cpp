@@ -4,10 +4,10 @@
 #include <fstream>
 #include <map>
 
-#include "archive/errors.h"
 #include "gamecheck.h"
 #include "interface/interface_drawing.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "archive/errors.h"
 #include "archive/helpers.h"
 #include "gamecheck.h"
 #include "platform/image/png_image.h"
+#include "platform/vcl/errors.h"
 
 namespace {
 

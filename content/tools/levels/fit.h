@@ -11,3 +11,8 @@ struct CornerFit {
     bool Placeable() const { return slack2 <= SnapTolerance2; }
 };
 CornerFit FitCorner(const Orientation& o);
+
+// The orientation as shipped: one whose corner lies farther than the snap distance from every
+// anchor gets its picture widened up and left until its corner sits on the nearest anchor that
+// way, so that the generator, which tries a piece with its corner on an anchor, can lay it.
+Orientation OnAnchor(const Orientation& o);

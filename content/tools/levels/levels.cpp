@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "solver.h"
 #include "tables.h"
 
 namespace {
@@ -71,6 +72,27 @@ bool Adjacent(const Poly& a, const Poly& b) {
     for (int i = 0; i < a.n; ++i)
         for (int j = 0; j < b.n; ++j) common += a.v[i] == b.v[j];
     return common >= 2;
+}
+
+// The cells of the field that share an edge with each.
+const std::vector<std::vector<int>>& FieldNeighbours() {
+    static const std::vector<std::vector<int>> out = [] {
+        const auto& cells = FieldCells();
+        std::vector<std::vector<int>> n(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            for (size_t j = i + 1; j < cells.size(); ++j)
+                if (Adjacent(cells[i], cells[j])) {
+                    n[i].push_back(static_cast<int>(j));
+                    n[j].push_back(static_cast<int>(i));
+                }
+        return n;
+    }();
+    return out;
+}
+
+bool IsNeighbour(int a, int b) {
+    const std::vector<int>& n = FieldNeighbours()[a];
+    return std::find(n.begin(), n.end(), b) != n.end();
 }
 
 }  // namespace
@@ -146,6 +168,10 @@ MapSpec ReadLevelSpecs(const std::string& path) {
             if (w[1] != "lattice" && w[1] != "inward")
                 Fail(path, line, "unknown cell order " + w[1]);
             l.order = w[1];
+        } else if (w[0] == "search") {
+            need(2);
+            l.search = Int(path, line, w[1]);
+            if (l.search < 0 || l.search % 2) Fail(path, line, "search takes an even radius");
         } else if (w[0] == "complexity") {
             need(2);
             l.complexity = Int(path, line, w[1]);
@@ -173,18 +199,24 @@ Board CutBoard(const LevelSpec& spec, double scale) {
         if (in) chosen.push_back(static_cast<int>(i));
     }
     // A cell that borders at most one other board cell sticks out of the outline: whatever
-    // covers its neighbour leaves it to a single cell, so the outline is trimmed of them.
+    // covers its neighbour leaves it to a single cell, so the outline is trimmed of them. So
+    // is a square with only two board neighbours: the pieces around it seldom take it, and
+    // it ends as a hole for a single cell.
+    std::vector<bool> in(cells.size(), false);
+    for (int c : chosen) in[c] = true;
     for (bool trimmed = true; trimmed;) {
         trimmed = false;
         std::vector<int> kept;
         for (int c : chosen) {
             int touching = 0;
-            for (int d : chosen) touching += d != c && Adjacent(cells[c], cells[d]);
-            if (touching >= 2)
+            for (int d : FieldNeighbours()[c]) touching += in[d];
+            if (touching >= (cells[c].n == 4 ? 3 : 2))
                 kept.push_back(c);
             else
                 trimmed = true;
         }
+        for (int c : chosen) in[c] = false;
+        for (int c : kept) in[c] = true;
         chosen = std::move(kept);
     }
     // Only the largest edge-connected part: stray cells would be islands of single pieces.
@@ -200,7 +232,7 @@ Board CutBoard(const LevelSpec& spec, double scale) {
             stack.pop_back();
             ++size;
             for (size_t m = 0; m < chosen.size(); ++m)
-                if (part[m] < 0 && Adjacent(cells[chosen[k]], cells[chosen[m]])) {
+                if (part[m] < 0 && IsNeighbour(chosen[k], chosen[m])) {
                     part[m] = id;
                     stack.push_back(m);
                 }
@@ -251,7 +283,9 @@ void OrderCells(Board& b, const std::string& order) {
 
 }  // namespace
 
-Board MakeBoard(const LevelSpec& spec) {
+namespace {
+
+Board ScaledBoard(const LevelSpec& spec) {
     if (spec.cells <= 0) {
         Board b = CutBoard(spec, 1.0);
         OrderCells(b, spec.order);
@@ -265,6 +299,96 @@ Board MakeBoard(const LevelSpec& spec) {
         }
     }
     throw std::runtime_error("level " + spec.name + ": the field is too small for its board");
+}
+
+// How well first-fit fills a board with the level's pieces, over a few seeds: the single
+// cells it needs, less a little for every cell under a big piece; a board on which some
+// weighted turn fits nowhere does not count.
+double FillCost(const LevelSpec& spec, const Board& b) {
+    const std::vector<ListEntry> list = PieceList(spec, b);
+    const std::vector<TypeEntry> types = ExpandList(list);
+    const std::vector<PieceRecord> recs = PieceRecords();
+    for (const TypeEntry& t : types)
+        if (t.weight > 0 &&
+            !PlaceableOnBoard(b, recs[t.record].Shape(), SuffixZones(ZoneSuffixes()[t.suffix])))
+            return 1e9;
+    constexpr int Seeds = 12;
+    double cost = 0;
+    for (std::uint32_t seed = 1; seed <= Seeds; ++seed) {
+        const Solution s = Generate(b, types, seed);
+        if (!s.complete) return 1e9;
+        for (const PlacedPiece& p : s.pieces) {
+            const size_t n = recs[p.record].Shape().cells.size();
+            cost += n == 1 ? 1.0 : n >= 4 ? -0.005 * double(n) : 0.0;
+        }
+    }
+    return cost / Seeds;
+}
+
+// The board stands in the middle of the field, within half a cell, so that the loose pieces
+// get room on both sides.
+bool Centred(const Board& b) {
+    int left = FieldRight, right = FieldLeft, top = FieldBottom, bottom = FieldTop;
+    for (int c : b.cells)
+        for (int k = 0; k < FieldCells()[c].n; ++k) {
+            const Pt& v = FieldCells()[c].v[k];
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+    return std::abs((left - FieldLeft) - (FieldRight - right)) <= 48 &&
+           std::abs((top - FieldTop) - (FieldBottom - bottom)) <= 48;
+}
+
+}  // namespace
+
+Board MakeBoard(const LevelSpec& spec) {
+    if (spec.search <= 0) return ScaledBoard(spec);
+    // The search is the slow part of the tool and its tests: one per level and process.
+    std::ostringstream key;
+    key << spec.name << ' ' << spec.at.x << ' ' << spec.at.y << ' ' << spec.cells << ' '
+        << spec.search << ' ' << spec.order;
+    for (const Region& r : spec.regions) key << ' ' << r.add << r.kind << r.a << r.b << r.c << r.d;
+    for (const std::string& z : spec.zones) key << ' ' << z;
+    for (const PieceLine& p : spec.pieces) key << ' ' << p.stem << p.suffix << p.weight;
+    static std::map<std::string, Board> made;
+    if (auto it = made.find(key.str()); it != made.end()) return it->second;
+    // The outline is tried a few pixels off its centre and a little larger: the tiling cuts
+    // each differently, and some leave far fewer holes.
+    Board best;
+    double bestCost = 1e8;
+    for (int grow = 0; grow <= 4; grow += 2)
+        for (int dy = -spec.search; dy <= spec.search; dy += spec.search / 2)
+            for (int dx = -spec.search; dx <= spec.search; dx += spec.search / 2) {
+                LevelSpec s = spec;
+                s.at = {spec.at.x + dx, spec.at.y + dy};
+                s.cells = spec.cells + grow;
+                Board b = ScaledBoard(s);
+                // Off the middle only when no centred outline takes the pieces.
+                const double cost = FillCost(spec, b) + (Centred(b) ? 0 : 1e6);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = b;
+                }
+            }
+    if (best.cells.empty()) {
+        const Board b = ScaledBoard(spec);
+        std::string which;
+        const std::vector<PieceRecord> recs = PieceRecords();
+        for (const TypeEntry& t : ExpandList(PieceList(spec, b)))
+            if (t.weight > 0 &&
+                !PlaceableOnBoard(b, recs[t.record].Shape(), SuffixZones(ZoneSuffixes()[t.suffix])))
+                which += " " + recs[t.record].name + ZoneSuffixes()[t.suffix];
+        throw std::runtime_error("level " + spec.name + ": no outline takes every turn:" + which);
+    }
+    made[key.str()] = best;
+    return best;
+}
+
+int SizeWeight(int cells) {
+    static const int weights[] = {1, 1, 1, 100, 10000, 100000, 1000000};
+    return weights[std::clamp(cells, 0, 6)];
 }
 
 std::string ListEntry::TypeName() const {
@@ -285,8 +409,16 @@ std::vector<ListEntry> PieceList(const LevelSpec& spec, const Board& board) {
         return static_cast<int>(it - all.begin());
     };
     std::vector<ListEntry> out;
-    for (const PieceLine& p : spec.pieces)
-        out.push_back({recordOf(p.stem + "1"), suffixOf(p.suffix), p.weight, true});
+    long total = 0;
+    for (const PieceLine& p : spec.pieces) {
+        const int record = recordOf(p.stem + "1");
+        const Family& family = Families()[recs[record].family];
+        const int weight = p.weight * SizeWeight(static_cast<int>(family.rots[0].cells.size()));
+        total += long(weight) * long(family.rots.size());
+        out.push_back({record, suffixOf(p.suffix), weight, true});
+    }
+    if (total > 2000000000L)
+        throw std::runtime_error("level " + spec.name + ": the weights sum past 32 bits");
     // A single cell for every shape and zone of the board, so that the solution always closes.
     std::set<std::pair<int, int>> present;
     for (size_t i = 0; i < board.cells.size(); ++i)

@@ -32,6 +32,7 @@ struct LevelSpec {
     int complexity = 1;
     int cells = 0;  // wanted cell count: the regions are scaled until the board has as many
     std::string order = "inward";  // the cell order the generator tries: see README.md
+    int search = 0;  // pixels: the board's centre is tried that far off, see README.md
 };
 
 struct MapSpec {
@@ -55,6 +56,11 @@ struct ListEntry {
     bool allrotate = false;
     std::string TypeName() const;
 };
+// A family's weight in the level file is its weight in levels.txt times this: a hundredfold
+// for each cell from two to four, tenfold from four to six, so that first-fit lays the
+// largest pieces while any fits, then the next size (a type that fits nowhere now never fits
+// later, so nothing is lost).
+int SizeWeight(int cells);
 std::vector<ListEntry> PieceList(const LevelSpec& spec, const Board& board);
 
 struct CardPlace {

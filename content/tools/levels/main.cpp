@@ -47,7 +47,9 @@ struct Stage {
         if (!f) throw std::runtime_error("cannot write " + name);
     }
     void Png(const std::string& name, const Surface& s) { WritePng(s, Member(name)); }
-    void Pair(const std::string& base, const Surface& s) { WritePng(s, Member(base + ".PNG", true)); }
+    void Pair(const std::string& base, const Surface& s) {
+        WritePng(s, Member(base + ".PNG", true));
+    }
     // A picture the game finds through "surfaces.dat".
     void Listed(const std::string& surface, const std::string& member, const Surface& s) {
         if (member.ends_with(".jpg"))
@@ -69,7 +71,8 @@ void MakePieces(Stage& st, const PieceLooks& looks) {
             const Rgb fill = looks.Fill(stem, suffixes[j]);
             st.Pair(r.name + suffixes[j], PiecePicture(r.Shape(), zones, fill));
             if (r.rot == 0 && stem != "sqr")
-                st.Png("_" + stem + suffixes[j] + ".png", RuleIcon(r.Shape(), zones, fill));
+                st.Png("_" + stem + suffixes[j] + ".png",
+                       RuleIcon(Families()[r.family].rots[r.rot], zones, fill));
         }
     }
     for (bool prompt : {false, true})

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "fit.h"
+
 namespace {
 
 Poly Transform(const Poly& c, int xx, int xy, int yx, int yy) {
@@ -208,7 +210,17 @@ const std::vector<Family>& Families() {
     return families;
 }
 
-const Orientation& PieceRecord::Shape() const { return Families().at(family).rots.at(rot); }
+const Orientation& PieceRecord::Shape() const {
+    static const std::vector<std::vector<Orientation>> shipped = [] {
+        std::vector<std::vector<Orientation>> out;
+        for (const Family& f : Families()) {
+            out.emplace_back();
+            for (const Orientation& o : f.rots) out.back().push_back(OnAnchor(o));
+        }
+        return out;
+    }();
+    return shipped.at(family).at(rot);
+}
 
 std::vector<PieceRecord> PieceRecords() {
     std::vector<PieceRecord> out;

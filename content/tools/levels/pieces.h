@@ -38,6 +38,7 @@ struct PieceRecord {
     std::string name, next, image;
     int family = 0;  // index into Families()
     int rot = 0;     // index into that family's rots
+    // The turn as shipped: the family's turn, its corner moved onto an anchor where needed.
     const Orientation& Shape() const;
 };
 std::vector<PieceRecord> PieceRecords();

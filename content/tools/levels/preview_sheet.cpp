@@ -21,7 +21,7 @@ void PieceSheet(const std::string& path, const PieceLooks& looks) {
         Text(cr, std::to_string(n) + (n == 1 ? " cell" : " cells"), 16, y + 84, 12,
              {0.85, 0.85, 0.90}, false);
         for (size_t r = 0; r < fams[f].rots.size(); ++r) {
-            const Orientation& o = fams[f].rots[r];
+            const Orientation& o = OnAnchor(fams[f].rots[r]);  // as shipped
             std::string suffix = std::to_string(1 + zoneCycle % 3);
             if (zoneCycle % 4 == 3) suffix = "123";
             ++zoneCycle;

@@ -13,12 +13,26 @@ bool Allowed(int suffix, int zone) {
     return s.find(static_cast<char>('0' + zone)) != std::string::npos;
 }
 
+const std::vector<Pt>& FieldAnchors() {
+    static const std::vector<Pt> anchors = [] {
+        std::vector<Pt> out;
+        for (const Poly& c : FieldCells()) out.push_back(c.Anchor());
+        return out;
+    }();
+    return anchors;
+}
+
 // The first board cell whose vertices the polygon matches, -1 when none.
 int FindCell(const Board& b, const Poly& p, Pt at) {
     const auto& cells = FieldCells();
+    const Pt pa = p.Anchor();
     for (size_t i = 0; i < b.cells.size(); ++i) {
         const Poly& c = cells[b.cells[i]];
         if (c.n != p.n) continue;
+        // Matching vertices lie within the tolerance, so do the two anchors.
+        const Pt a = FieldAnchors()[b.cells[i]];
+        const int dx = a.x - pa.x - at.x, dy = a.y - pa.y - at.y;
+        if (dx * dx + dy * dy > 4 * SnapTolerance2) continue;
         bool all = true;
         for (int k = 0; k < p.n && all; ++k) {
             Pt v{p.v[k].x + at.x, p.v[k].y + at.y};

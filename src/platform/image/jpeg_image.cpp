@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 
 // libjpeg's own error exit ends the process; ours jumps back to the frame that called into
 // the library, which cleans up and returns, and the exception is thrown from plain C++.

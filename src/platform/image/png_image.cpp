@@ -1,13 +1,14 @@
 #include "platform/image/png_image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 
 // libpng reports errors by longjmp: every call into it runs inside a function of plain
 // locals whose setjmp catches the jump, and the C++ exception is thrown only after it
@@ -196,4 +197,21 @@ std::vector<uint8_t> WritePNGGrey(int32_t width, int32_t height, const std::vect
     TPngContext ctx;
     ctx.Pixels = grey;
     return Encode(ctx, width, height, PNG_COLOR_TYPE_GRAY, level);
+}
+
+bool PNGChunksIntact(const uint8_t* data, size_t size) {
+    constexpr uint8_t Signature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+    if (size < sizeof Signature || std::memcmp(data, Signature, sizeof Signature) != 0)
+        return false;
+    size_t pos = sizeof Signature;
+    while (size - pos >= 12) {
+        const uint8_t* chunk = data + pos;
+        const uint32_t length = png_get_uint_32(chunk);
+        if (length > size - pos - 12) return false;
+        const uint32_t crc = png_get_uint_32(chunk + 8 + length);
+        if (crc32(crc32(0, nullptr, 0), chunk + 4, length + 4) != crc) return false;
+        pos += 12 + size_t(length);
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return pos == size;
+    }
+    return false;
 }

@@ -12,6 +12,10 @@
 // filled for colour types 4 and 6 only (a tRNS chunk gives no alpha).
 TImageRows ReadPNG(const uint8_t* data, size_t size);
 
+// The signature and every chunk's CRC up to IEND, which ends the data: a picture that was
+// written whole and has not changed since. Nothing is decoded.
+bool PNGChunksIntact(const uint8_t* data, size_t size);
+
 // zlib's levels: the shipped data is packed tight, working copies are written fast.
 constexpr int PngDefaultCompression = -1;
 constexpr int PngFastCompression = 1;

@@ -44,6 +44,7 @@ void TApplication::HandleException(TObject* Sender) {
     try {
         try {
             throw;
+        } catch (const EAbort&) {
         } catch (const std::exception& E) {
             if (OnException) {
                 Fire(OnException, Sender, E);
@@ -105,6 +106,17 @@ bool TApplication::RunPasses(int Passes, int WaitMs) {
 void TApplication::ProcessMessages() {
     SDL_Event Event;
     while (!FTerminated && SDL_PollEvent(&Event)) Dispatch(Event);
+}
+
+bool TApplication::QuitRequested() {
+    if (!FEvents) return false;
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return true;
+    SDL_Event Events[32];
+    const int Got = SDL_PeepEvents(Events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < Got; ++i)
+        if (Events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
 }
 
 void TApplication::Pass(int WaitMs) {

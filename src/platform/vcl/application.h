@@ -20,6 +20,13 @@ using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
+// The silent exception: it unwinds what runs, and the application's handler lets it pass
+// without a box.
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
 // Queues a message behind every event already waiting; false when no queue runs.
 bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
 
@@ -57,8 +64,10 @@ public:
     bool Terminated() const { return FTerminated; }
     // Takes every waiting event now, outside the idle pass.
     void ProcessMessages();
-    // Passes the exception being handled to OnException (or to the error box without one);
-    // call it from inside a catch block.
+    // A quit is waiting: SIGINT, SIGTERM or a window's close box. The events stay queued.
+    bool QuitRequested();
+    // Passes the exception being handled to OnException (or to the error box without one),
+    // all but EAbort; call it from inside a catch block.
     void HandleException(TObject* Sender);
     // False between losing and regaining the focus.
     bool Active() const { return FActive; }

@@ -4,8 +4,10 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include "archive/errors.h"
-#include "archive/helpers.h"
+#include <cstring>
+
+#include "platform/vcl/errors.h"
+#include "platform/vcl/str_to_int.h"
 #include "platform/winapi/atomic_file.h"
 
 struct TIniStore : CSimpleIniA {};
@@ -51,11 +53,10 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Ident, b
 
 void TIniFile::UpdateFile() const {
     std::string Text;
-    bool Written = FIni->Save(Text) >= 0;
+    if (FIni->Save(Text) < 0) throw Exception("Unable to write to " + FFileName);
     try {
-        if (Written) ReplaceFile(FFileName, Text.data(), Text.size());
-    } catch (const EFileReplace&) {
-        Written = false;
+        ReplaceFile(FFileName, Text.data(), Text.size());
+    } catch (const EFileReplace& E) {
+        throw Exception("Unable to write to " + FFileName + ": " + std::strerror(E.ErrorCode));
     }
-    if (!Written) throw Exception("Unable to write to " + FFileName);
 }

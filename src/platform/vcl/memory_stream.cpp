@@ -1,11 +1,12 @@
 #include "platform/vcl/memory_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/winapi/atomic_file.h"
 
 namespace {
@@ -62,7 +63,7 @@ void TMemoryStream::LoadFromStream(const TMemoryStream& Source) {
 
 void TMemoryStream::LoadFromFile(const std::string& FileName) {
     FilePtr f(std::fopen(FileName.c_str(), "rb"));
-    if (!f) throw Exception("Cannot open file \"" + FileName + "\"");
+    if (!f) throw Exception("Cannot open file \"" + FileName + "\": " + std::strerror(errno));
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t n;
@@ -79,6 +80,6 @@ void TMemoryStream::SaveToFile(const std::string& FileName) const {
     } catch (const EFileReplace& E) {
         const char* What =
             E.Stage == EFileReplace::Create ? "Cannot create file \"" : "Cannot write file \"";
-        throw Exception(What + FileName + "\"");
+        throw Exception(What + FileName + "\": " + std::strerror(E.ErrorCode));
     }
 }

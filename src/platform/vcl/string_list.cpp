@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "platform/vcl/memory_stream.h"
 
 const std::string& TStringList::Strings(int Index) const {

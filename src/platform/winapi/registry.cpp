@@ -3,6 +3,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,18 +31,38 @@ void Load(CSimpleIniA& Ini) {
     Ini.LoadFile(RegistryFileName().c_str());
 }
 
-bool Store(const CSimpleIniA& Ini) {
+// The system's reason for a failed write as the registry's own error code.
+LONG WriteError(int Errno) {
+    switch (Errno) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return ERROR_DISK_FULL;
+        case EROFS:
+            return ERROR_WRITE_PROTECT;
+        case ENOENT:
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        default:
+            return ERROR_WRITE_FAULT;
+    }
+}
+
+LONG Store(const CSimpleIniA& Ini) {
     const fs::path File(RegistryFileName());
     std::error_code Error;
     fs::create_directories(File.parent_path(), Error);
     std::string Data;
-    if (Ini.Save(Data) < 0) return false;
+    if (Ini.Save(Data) < 0) return ERROR_WRITE_FAULT;
     try {
         ReplaceFile(File.string(), Data.data(), Data.size());
-    } catch (const EFileReplace&) {
-        return false;
+    } catch (const EFileReplace& E) {
+        return WriteError(E.ErrorCode);
     }
-    return true;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ LONG RegCreateKeyEx(HKEY Root, const std::string& SubKey, TRegKey& Result) {
     const std::string Section = SectionOf(Root, SubKey);
     if (Ini.GetSectionSize(Section.c_str()) < 0) {
         Ini.SetValue(Section.c_str(), nullptr, nullptr);
-        if (!Store(Ini)) return ERROR_ACCESS_DENIED;
+        if (const LONG Stored = Store(Ini); Stored != ERROR_SUCCESS) return Stored;
     }
     Result.Path = Section;
     Result.Writable = true;
@@ -125,5 +146,5 @@ LONG RegSetValueEx(const TRegKey& Key, const std::string& Name, uint32_t Type, c
     CSimpleIniA Ini;
     Load(Ini);
     Ini.SetValue(Key.Path.c_str(), Name.c_str(), Value.c_str());
-    return Store(Ini) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return Store(Ini);
 }

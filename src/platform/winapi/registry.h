@@ -14,9 +14,13 @@ constexpr HKEY HKEY_CURRENT_USER = HKEY::HKEY_CURRENT_USER;
 using LONG = int32_t;
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_PATH_NOT_FOUND = 3;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_WRITE_PROTECT = 19;
+constexpr LONG ERROR_WRITE_FAULT = 29;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_DISK_FULL = 112;
 constexpr LONG ERROR_MORE_DATA = 234;
 
 constexpr uint32_t REG_SZ = 1;
@@ -45,6 +49,8 @@ LONG RegCloseKey(TRegKey& Key);
 LONG RegQueryValueEx(const TRegKey& Key, const std::string& Name, uint32_t* Type, uint8_t* Data,
                      uint32_t* Size);
 // Stores the bytes of Data up to its first zero. Only REG_SZ is kept; a name or value with
-// a line break cannot be stored and gives ERROR_INVALID_PARAMETER.
+// a line break cannot be stored and gives ERROR_INVALID_PARAMETER. A file that cannot be
+// written gives the reason: ERROR_DISK_FULL, ERROR_WRITE_PROTECT, ERROR_PATH_NOT_FOUND,
+// ERROR_ACCESS_DENIED or ERROR_WRITE_FAULT.
 LONG RegSetValueEx(const TRegKey& Key, const std::string& Name, uint32_t Type, const uint8_t* Data,
                    uint32_t Size);
