@@ -5,7 +5,7 @@
 #include <optional>
 #include <random>
 
-#include "archive/errors.h"
+#include "platform/vcl/errors.h"
 #include "engine_fixture.h"
 
 namespace {
