@@ -253,3 +253,10 @@ TMemoryStream& TFileFolder::Member(const std::string& Name) {
     stream.SetPosition(0);
     return stream;
 }
+
+void TFileFolder::Release(const std::string& Name) {
+    const int i = IndexOf(Name);
+    if (i < 0 || FMemFiles[static_cast<size_t>(i)].Status == msInMemory) return;
+    FMemFiles[static_cast<size_t>(i)].Stream->Clear();
+    FMemFiles[static_cast<size_t>(i)].Status = msOnDisk;
+}

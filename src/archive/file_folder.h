@@ -72,6 +72,9 @@ public:
     // The readers' way in: loads the member unless it lives in memory, and returns its
     // stream at position 0. The stream stays the archive's.
     TMemoryStream& Member(const std::string& Name);
+    // Lets go of the bytes of a member read from the file: its next read reads them again.
+    // A member added in memory keeps them.
+    void Release(const std::string& Name);
 
     // Called before every read of a member from the file; it may raise to stop the reader.
     std::function<void()> OnRead;

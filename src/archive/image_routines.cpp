@@ -92,7 +92,7 @@ bool SplitPNG(const TMemoryStream& Input, int Quality, TMemoryStream& Jpeg, TMem
 }
 
 TJoinResult JoinJPEGAlpha(const TMemoryStream& Jpeg, const TMemoryStream& Alpha,
-                          TMemoryStream& Output, int PngLevel) {
+                          TMemoryStream& Output, int PngLevel, TImageRows* Joined) {
     Output.Clear();
     TImageRows image;
     try {
@@ -104,5 +104,7 @@ TJoinResult JoinJPEGAlpha(const TMemoryStream& Jpeg, const TMemoryStream& Alpha,
         TakeAlpha(image, ReadPNGStream(Alpha));
         return WritePNG(image, PngLevel);
     });
-    return joined ? TJoinResult::Joined : TJoinResult::BadAlpha;
+    if (!joined) return TJoinResult::BadAlpha;
+    if (Joined) *Joined = std::move(image);
+    return TJoinResult::Joined;
 }

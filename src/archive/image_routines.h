@@ -22,7 +22,9 @@ bool SplitPNG(const TMemoryStream& Input, int Quality, TMemoryStream& Jpeg, TMem
               int PngLevel = PngDefaultCompression);
 
 // JPEGToPNG then JoinPNGAlpha in one step, each input decoded once. Tells which input was at
-// fault, so the caller can name it.
+// fault, so the caller can name it. Joined, when given, receives the joined picture as the
+// output PNG decodes.
 enum class TJoinResult { Joined, BadColor, BadAlpha };
 TJoinResult JoinJPEGAlpha(const TMemoryStream& Jpeg, const TMemoryStream& Alpha,
-                          TMemoryStream& Output, int PngLevel = PngDefaultCompression);
+                          TMemoryStream& Output, int PngLevel = PngDefaultCompression,
+                          TImageRows* Joined = nullptr);

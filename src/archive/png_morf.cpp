@@ -35,6 +35,7 @@ struct TMadeFile {
     std::string Name;
     uint16_t Tag = MadeTag;
     TMemoryStream Stream;
+    TImageRows Picture;  // a joined picture, decoded
 };
 
 // One source member's share of the copy. Its inputs are read from the archive on the calling
@@ -47,12 +48,15 @@ struct TMorphJob {
     std::vector<TMadeFile> Made;
     std::exception_ptr Error;
 
-    void Add(std::string File, TMemoryStream Stream, uint16_t FileTag = MadeTag) {
-        Made.push_back({std::move(File), FileTag, std::move(Stream)});
+    void Add(std::string File, TMemoryStream Stream, uint16_t FileTag = MadeTag,
+             TImageRows Picture = {}) {
+        Made.push_back({std::move(File), FileTag, std::move(Stream), std::move(Picture)});
     }
-    void Join(const std::string& Joined, int Level) {
+    void Join(const std::string& Joined, int Level, bool KeepPicture) {
         TMemoryStream joined;
-        switch (JoinJPEGAlpha(PartnerInput, Input, joined, Level)) {
+        TImageRows picture;
+        switch (JoinJPEGAlpha(PartnerInput, Input, joined, Level,
+                              KeepPicture ? &picture : nullptr)) {
             case TJoinResult::BadColor:
                 ConversionFailed(PartnerName);
             case TJoinResult::BadAlpha:
@@ -60,9 +64,9 @@ struct TMorphJob {
             case TJoinResult::Joined:
                 break;
         }
-        Add(Base + "." + Joined, std::move(joined));
+        Add(Base + "." + Joined, std::move(joined), MadeTag, std::move(picture));
     }
-    void Make(int Quality, int Level) {
+    void Make(int Quality, int Level, bool KeepPictures) {
         if (Ext == "PNG") {
             TMemoryStream jpeg, alpha;
             if (!SplitPNG(Input, Quality, jpeg, alpha, Level)) ConversionFailed(Name);
@@ -74,9 +78,9 @@ struct TMorphJob {
             Add(Base + "._PnG", std::move(alpha));
             Add(Base + "._jpg", std::move(PartnerInput));
         } else if (Ext == "_PNG") {
-            Join("PNG", Level);
+            Join("PNG", Level, KeepPictures);
         } else if (Ext == "_PnG") {
-            Join("PnG", Level);
+            Join("PnG", Level, KeepPictures);
         } else if (Ext != "_JPG" && Ext != "_jpg") {
             Add(Name, std::move(Input), Tag);
         }
@@ -112,7 +116,7 @@ TMorphJob ReadJob(TFileFolder& Source, const TDirEntry& Entry) {
 
 // Runs every job's Make on a few threads; Done(i) is called on this thread, in order, as
 // soon as job i and all before it are made, so the progress keeps moving.
-void MakeAll(std::vector<TMorphJob>& Jobs, int Quality, int Level,
+void MakeAll(std::vector<TMorphJob>& Jobs, int Quality, int Level, bool KeepPictures,
              const std::function<void(size_t)>& Done) {
     std::mutex lock;
     std::condition_variable made;
@@ -123,7 +127,7 @@ void MakeAll(std::vector<TMorphJob>& Jobs, int Quality, int Level,
             TMorphJob& job = Jobs[i];
             if (!job.Error) {
                 try {
-                    job.Make(Quality, Level);
+                    job.Make(Quality, Level, KeepPictures);
                 } catch (...) {
                     job.Error = std::current_exception();
                 }
@@ -199,10 +203,14 @@ void TPNGMorf::MorphFolder(TFileFolder& Source, TFileFolder& Dest) {
     if (High > 0 && Progress) Progress(Source.FileName(), 0);
     // Members are added in the source's order and the first failing one is reported, as if
     // they were converted one by one.
-    MakeAll(jobs, Quality, PngLevel, [&](size_t i) {
+    MakeAll(jobs, Quality, PngLevel, bool(Joined), [&](size_t i) {
         TMorphJob& job = jobs[i];
         if (job.Error) std::rethrow_exception(job.Error);
-        for (const TMadeFile& file : job.Made) Dest.AddFile(file.Name, file.Tag, file.Stream);
+        for (TMadeFile& file : job.Made) {
+            Dest.AddFile(file.Name, file.Tag, file.Stream);
+            if (Joined && file.Picture.Width > 0)
+                Joined(Dest.FileName(), Dest.Dir().back().Name, std::move(file.Picture));
+        }
         job.Made.clear();
         if (High > 0 && Progress && int(i) < High)
             Progress(Source.FileName(), int(i + 1) * 100 / High);

@@ -9,6 +9,10 @@
 
 // Called once per source member with the archive's path and how far the conversion is.
 using TMorphProgress = std::function<void(const std::string& FileName, int Percent)>;
+// Called with every picture a conversion joined, as the member StoredName of the destination
+// archive FileName holds it, decoded.
+using TMorphJoined = std::function<void(const std::string& FileName,
+                                        const std::string& StoredName, TImageRows Picture)>;
 
 // The text between Name="  and the next double quote; empty when either is missing.
 // Case-sensitive.
@@ -34,4 +38,5 @@ public:
     int PngLevel = PngFastCompression;  // zlib's level for the PNGs it writes
     TStringList Jobs;
     TMorphProgress Progress;
+    TMorphJoined Joined;  // none: the joined pictures are let go
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "archive/geometry.h"
 #include "archive/helpers.h"
 #include "engine/display_device.h"
+#include "engine/picture_decoder.h"
 #include "engine/progress_bar.h"
 #include "platform/ddraw/ddraw.h"
 
@@ -173,6 +175,11 @@ public:
     void LoadJPGSurface(TFileFolder& Folder, const std::string& Name, const std::string& Member);
     // Every picture named by the list member ListName of Folder, loaded from Folder.
     void LoadSurfaceList(TFileFolder& Folder, const std::string& ListName);
+    // The pictures LoadSurfaceList will load, queued for decoding ahead; a list that cannot
+    // be read queues nothing, and its loading raises the error.
+    void QueueSurfaceList(TFileFolder& Folder, const std::string& ListName);
+    // Pictures decoded ahead for the loaders above, which take them when they are there.
+    TPictureDecoder Decoder;
 
     // ---- Alpha drawing and fonts ----
     // Blends SrcRect of the source (inclusive; the whole source for nullptr) into the
@@ -267,6 +274,16 @@ private:
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
     // coordinates; false when none is left.
     bool ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const;
+
+    // A picture loaded once more from the same member of the same archive, still as it was
+    // loaded, shares the surface of the first: nothing draws into pictures of members.
+    struct TLoadedPicture {
+        std::weak_ptr<IDirectDrawSurface7> Surface;
+        uint64_t Version = 0;
+    };
+    std::map<std::pair<const TFileFolder*, std::string>, TLoadedPicture> FLoaded;
+    bool ShareLoaded(const TFileFolder& Folder, const std::string& Name, const std::string& Member);
+    void NoteLoaded(const TFileFolder& Folder, const std::string& Member);
 
     mutable std::unordered_map<std::string, size_t> FIndex;
     mutable size_t FIndexedSize = 0;

@@ -58,6 +58,7 @@ void TSurfEngine::DeleteSurface(const std::string& Name) {
 
 void TSurfEngine::Destroy() {
     Surfaces.clear();
+    FLoaded.clear();
     for (TSurfFont& font : Fonts) font.Bounds.clear();
     Fonts.clear();
 }
@@ -118,9 +119,13 @@ bool ConvertImage(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Image, 
 
 }  // namespace
 
+bool WritePNGPixels(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
+    return ConvertImage(Surface, Png, ConvertPNGRow, [](int32_t) {});
+}
+
 bool TSurfEngine::PNGToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Png) {
     if (!Device.DDObject || !Surface) return false;
-    return ConvertImage(Surface, Png, ConvertPNGRow, [](int32_t) {});
+    return WritePNGPixels(Surface, Png);
 }
 
 bool TSurfEngine::BitmapToSurface(const LPDIRECTDRAWSURFACE7& Surface, const TImageRows& Bitmap) {
@@ -151,28 +156,108 @@ void TSurfEngine::SetColorKey(const std::string& Name, uint32_t Key) {
     s->Surface->SetColorKey(DDCKEY_SRCBLT, &key);
 }
 
+namespace {
+
+// The member decoded ahead, or else read and decoded now; the archive keeps no copy of the
+// bytes once they are decoded.
+TDecodedPicture DecodedMember(TPictureDecoder& Decoder, TFileFolder& Folder,
+                              const std::string& Member, TPictureKind Kind) {
+    TDecodedPicture picture;
+    if (Decoder.Take(Folder, Member, Kind, picture)) return picture;
+    TMemoryStream& stream = Folder.Member(Member);
+    const auto size = static_cast<size_t>(stream.Size());
+    picture.Image = Kind == TPictureKind::Png ? ReadPNG(stream.Memory(), size)
+                                              : ReadJPEG(stream.Memory(), size);
+    Folder.Release(Member);
+    return picture;
+}
+
+// The pictures a surface list names, in its order: surface name, member and kind.
+struct TListedPicture {
+    std::string Name, Member;
+    TPictureKind Kind;
+};
+
+std::vector<TListedPicture> ListedPictures(TFileFolder& Folder, const std::string& ListName) {
+    TStringList lines;
+    lines.LoadFromStream(Folder.Member(ListName));
+    std::vector<TListedPicture> listed;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Strings(i);
+        const std::string member = ExtractWord(line, 2);
+        if (member.ends_with("png"))
+            listed.push_back({ExtractWord(line, 1), member, TPictureKind::Png});
+        else if (member.ends_with("jpg"))
+            listed.push_back({ExtractWord(line, 1), member, TPictureKind::Jpeg});
+    }
+    return listed;
+}
+
+// The member as the archive file holds it: one added in memory may be any bytes.
+std::string StoredName(const TFileFolder& Folder, const std::string& Member) {
+    const int index = Folder.IndexOf(Member);
+    if (index < 0 || Folder.Status(index) == msInMemory) return {};
+    return Folder.Dir()[static_cast<size_t>(index)].Name;
+}
+
+}  // namespace
+
+bool TSurfEngine::ShareLoaded(const TFileFolder& Folder, const std::string& Name,
+                              const std::string& Member) {
+    const std::string stored = StoredName(Folder, Member);
+    const auto found = FLoaded.find({&Folder, stored});
+    if (stored.empty() || found == FLoaded.end() || !Device.DDObject) return false;
+    const LPDIRECTDRAWSURFACE7 shared = found->second.Surface.lock();
+    if (!shared || shared->Version() != found->second.Version ||
+        shared->BitCount() != Device.DDObject->DisplayBits())
+        return false;
+    for (const TSurface& r : Surfaces)
+        if (r.Surface == shared) {
+            TSurface s = r;
+            s.Name = Name;
+            s.FileName = Member;
+            AddSurface(std::move(s));
+            return true;
+        }
+    return false;
+}
+
+void TSurfEngine::NoteLoaded(const TFileFolder& Folder, const std::string& Member) {
+    const std::string stored = StoredName(Folder, Member);
+    if (stored.empty()) return;
+    const LPDIRECTDRAWSURFACE7& surface = Surfaces.back().Surface;
+    FLoaded[{&Folder, stored}] = {surface, surface->Version()};
+}
+
 void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    TMemoryStream& stream = Folder.Member(Member);
-    const TImageRows png = ReadPNG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    if (ShareLoaded(Folder, Name, Member)) return;
+    TDecodedPicture picture = DecodedMember(Decoder, Folder, Member, TPictureKind::Png);
+    TImageRows& png = picture.Image;
     TSurface s;
     s.Width = s.AlphaWidth = png.Width;
     s.Height = png.Height;
-    if (png.HasAlpha())
-        s.Alpha = png.Alpha;
-    else
-        s.AlphaWidth = -1;
-    if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
-    PNGToSurface(s.Surface, png);
+    if (!png.HasAlpha()) s.AlphaWidth = -1;
+    // A surface made ahead is the one CreateSurface and PNGToSurface would make now.
+    if (picture.Made && Device.DDObject &&
+        picture.Made->BitCount() == Device.DDObject->DisplayBits()) {
+        s.Surface = std::move(picture.Made);
+    } else {
+        // Made for another depth, its colour rows are gone: they are decoded again.
+        if (picture.Made) png = DecodedMember(Decoder, Folder, Member, TPictureKind::Png).Image;
+        if (!CreateSurface(Device.DDObject, s.Surface, s.Width, s.Height)) return;
+        PNGToSurface(s.Surface, png);
+    }
+    if (png.HasAlpha()) s.Alpha = std::move(png.Alpha);
     s.Name = Name;
     s.FileName = Member;
     AddSurface(std::move(s));
+    NoteLoaded(Folder, Member);
 }
 
 void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
                                  const std::string& Member) {
-    TMemoryStream& stream = Folder.Member(Member);
-    const TImageRows bitmap = ReadJPEG(stream.Memory(), static_cast<size_t>(stream.Size()));
+    const TImageRows bitmap = DecodedMember(Decoder, Folder, Member, TPictureKind::Jpeg).Image;
     TSurface s;
     s.Width = bitmap.Width;
     s.Height = bitmap.Height;
@@ -184,14 +269,21 @@ void TSurfEngine::LoadJPGSurface(TFileFolder& Folder, const std::string& Name,
 }
 
 void TSurfEngine::LoadSurfaceList(TFileFolder& Folder, const std::string& ListName) {
-    TStringList lines;
-    lines.LoadFromStream(Folder.Member(ListName));
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::string& line = lines.Strings(i);
-        const std::string member = ExtractWord(line, 2);
-        if (member.ends_with("png"))
-            LoadPNGSurface(Folder, ExtractWord(line, 1), member);
-        else if (member.ends_with("jpg"))
-            LoadJPGSurface(Folder, ExtractWord(line, 1), member);
+    for (const TListedPicture& p : ListedPictures(Folder, ListName)) {
+        if (p.Kind == TPictureKind::Png)
+            LoadPNGSurface(Folder, p.Name, p.Member);
+        else
+            LoadJPGSurface(Folder, p.Name, p.Member);
     }
+}
+
+void TSurfEngine::QueueSurfaceList(TFileFolder& Folder, const std::string& ListName) {
+    if (Folder.IndexOf(ListName) < 0) return;
+    std::vector<TListedPicture> listed;
+    try {
+        listed = ListedPictures(Folder, ListName);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const TListedPicture& p : listed) Decoder.Queue(Folder, p.Member, p.Kind);
 }

@@ -43,14 +43,15 @@ void TDDForm::ExpandFishkaTypes() {
     SurfEngine.InitProgress(100);
     SurfEngine.DrawProgress();
     FishkaTypes.assign(FishkaTypesOld.size() * VariantsPerType, TFishkaType{});
+    // Every variant first, so that their pictures are decoded ahead while they are loaded.
+    std::vector<size_t> Made(FishkaTypesOld.size());
     size_t n = 0;
     for (size_t i = 0; i < FishkaTypesOld.size(); ++i) {
         const TFishkaTypeOld& Old = FishkaTypesOld[i];
-        const std::string Stem = DropLast(Old.Name, 1);
-        const int Made = SuffixesMadeFor(Stem);
-        for (int j = 0; j < Made; ++j) {
-            const std::string& Suffix = ZoneSuffixes[size_t(j)];
-            TFishkaType& T = FishkaTypes[n];
+        Made[i] = size_t(SuffixesMadeFor(DropLast(Old.Name, 1)));
+        for (size_t j = 0; j < Made[i]; ++j) {
+            const std::string& Suffix = ZoneSuffixes[j];
+            TFishkaType& T = FishkaTypes[n++];
             T.Name = Cut(Old.Name + Suffix, MaxNameLength);
             T.NextName = Cut(Old.NextName + Suffix, MaxNameLength);
             T.Image = Cut(DropLast(Old.Image, 4) + Suffix + ".png", MaxNameLength);
@@ -60,15 +61,28 @@ void TDDForm::ExpandFishkaTypes() {
             T.Polygons = Old.Polygons;
             T.ZoneAllowed.fill(0);
             for (char Digit : Suffix) T.ZoneAllowed[size_t(Digit - '1')] = 1;
-            if (LevelFolder) {
-                SurfEngine.LoadPNGSurface(*LevelFolder, T.Image, T.Image);
-                if (Stem != "sqr")
-                    SurfEngine.LoadPNGSurface(*LevelFolder, T.RuleImage, T.RuleImage);
-            }
-            ++n;
-            AdvanceTypesBar(SurfEngine, i, FishkaTypesOld.size());
         }
     }
+    auto HasRulePicture = [&](size_t i) { return DropLast(FishkaTypesOld[i].Name, 1) != "sqr"; };
+    n = 0;
+    for (size_t i = 0; LevelFolder && i < FishkaTypesOld.size(); ++i)
+        for (size_t j = 0; j < Made[i]; ++j, ++n) {
+            SurfEngine.Decoder.Queue(*LevelFolder, FishkaTypes[n].Image, TPictureKind::Png);
+            if (HasRulePicture(i))
+                SurfEngine.Decoder.Queue(*LevelFolder, FishkaTypes[n].RuleImage,
+                                         TPictureKind::Png);
+        }
+    n = 0;
+    for (size_t i = 0; i < FishkaTypesOld.size(); ++i)
+        for (size_t j = 0; j < Made[i]; ++j, ++n) {
+            const TFishkaType& T = FishkaTypes[n];
+            if (LevelFolder) {
+                SurfEngine.LoadPNGSurface(*LevelFolder, T.Image, T.Image);
+                if (HasRulePicture(i))
+                    SurfEngine.LoadPNGSurface(*LevelFolder, T.RuleImage, T.RuleImage);
+            }
+            AdvanceTypesBar(SurfEngine, i, FishkaTypesOld.size());
+        }
 }
 
 int32_t TDDForm::FindFishkaType(const std::string& Name) const {

@@ -63,6 +63,8 @@ public:
 
     // Kind 0 samples, 1 music modules: every member the list member names, one a line.
     void LoadSoundList(TFileFolder& Folder, const std::string& ListName, uint8_t Kind);
+    // The music modules such a list names, loaded ahead on threads of their own.
+    void PrepareMusicList(TFileFolder& Folder, const std::string& ListName);
     void LoadSoundFromStream(const TMemoryStream& Stream, const std::string& Name, uint8_t Kind);
     void AddSoundEntry(const std::string& Name);
     // Exact match, letter case included; -1 when none.
@@ -95,6 +97,9 @@ public:
     // Loading, once per process.
     void RunGame();
     bool LoadBaseSurfaces();
+    // The pictures of LoadBaseSurfaces and the music modules, loaded ahead while the window
+    // comes up.
+    void QueueBasePictures();
     int32_t CursorWidth = 0;
     int32_t CursorHeight = 0;
 

@@ -70,6 +70,7 @@ void TDDForm::FormCreate(TObject* Sender) {
         RemoveLeftoverWrites(ProgramFolder);
         LoadReg();
         OpenArchives();
+        QueueBasePictures();
     }
     Settings.LoadOptions(ProgramFolder);
     StyleWindow();
@@ -115,6 +116,11 @@ void TDDForm::OpenArchives() {
         Morf.Progress = [this](const std::string& FileName, int Percent) {
             MorphProgress(FileName, Percent);
             EndStartOnQuit();
+        };
+        // What the conversion joined is loaded as it stands, not decoded from the copy again.
+        Morf.Joined = [this](const std::string& FileName, const std::string& StoredName,
+                             TImageRows Picture) {
+            SurfEngine.Decoder.Keep(FileName, StoredName, TPictureKind::Png, std::move(Picture));
         };
         Morf.Jobs.Add("Source=\"" + GameShipped + "\" Dest=\"" + GameCopy + "\"");
         Morf.Jobs.Add("Source=\"" + LevelShipped + "\" Dest=\"" + LevelCopy + "\"");

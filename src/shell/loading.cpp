@@ -1,9 +1,34 @@
 // The loading sequence, run once between the first activation and the frame loop.
 #include "platform/winapi/files.h"
+#include "platform/winapi/memory.h"
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
 
+namespace {
+
+// The cell tiles: shape outer, zone inner, then their prompt variants in the same order.
+std::vector<std::string> TileNames() {
+    std::vector<std::string> names;
+    for (const char* Suffix : {"", "d"})
+        for (int Shape = 1; Shape <= 6; ++Shape)
+            for (int Zone = 1; Zone <= 3; ++Zone)
+                names.push_back("Frag" + std::to_string(Shape) + std::to_string(Zone) + Suffix);
+    return names;
+}
+
+// What was decoded ahead and not taken goes with the loading, however it ends.
+struct TDecodedAhead {
+    TPictureDecoder& Decoder;
+    ~TDecodedAhead() {
+        Decoder.Clear();
+        ReleaseFreeMemory();
+    }
+};
+
+}  // namespace
+
 void TDDForm::RunGame() {
+    const TDecodedAhead Ahead{SurfEngine.Decoder};
     Application.OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     Application.OnDeactivate = [this](TObject* Sender) { AppDeactivate(Sender); };
     Application.OnActivate = [this](TObject* Sender) { AppActivate(Sender); };
@@ -11,7 +36,11 @@ void TDDForm::RunGame() {
                                TSettings::VolumePercent(Settings.SoundVolumeIdx), 0);
     LoadLevelMap("levels.dat");
     LoadEffectTypes("EffectsType.dat");
-    if (!SetUpDisplay() || !LoadBaseSurfaces()) {
+    const bool DisplayUp = SetUpDisplay();
+    // Pictures decoded from now on come with their surfaces made.
+    if (DisplayUp && Display.DDObject)
+        SurfEngine.Decoder.MakeSurfaces(Display.DDObject->DisplayBits());
+    if (!DisplayUp || !LoadBaseSurfaces()) {
         DisplayFailed();
         return;
     }
@@ -70,15 +99,23 @@ bool TDDForm::LoadBaseSurfaces() {
     SurfEngine.LoadJPGSurface(*LevelFolder, "background", "background1.jpg");
     SurfEngine.LoadPNGSurface(*GameFolder, "MouseCursor", "arrow.png");
     SurfEngine.SetColorKey("MouseCursor", 0);
-    for (const char* Suffix : {"", "d"})
-        for (int Shape = 1; Shape <= 6; ++Shape)
-            for (int Zone = 1; Zone <= 3; ++Zone) {
-                const std::string Name =
-                    "Frag" + std::to_string(Shape) + std::to_string(Zone) + Suffix;
-                SurfEngine.LoadPNGSurface(*LevelFolder, Name, Name + ".png");
-            }
+    for (const std::string& Name : TileNames())
+        SurfEngine.LoadPNGSurface(*LevelFolder, Name, Name + ".png");
     LoadSurfaceList("surfaces.dat");
     return true;
+}
+
+void TDDForm::QueueBasePictures() {
+    if (!GameFolder || !LevelFolder) return;
+    TPictureDecoder& Decoder = SurfEngine.Decoder;
+    Decoder.Queue(*LevelFolder, "background1.jpg", TPictureKind::Jpeg);
+    Decoder.Queue(*GameFolder, "arrow.png", TPictureKind::Png);
+    for (const std::string& Name : TileNames())
+        Decoder.Queue(*LevelFolder, Name + ".png", TPictureKind::Png);
+    SurfEngine.QueueSurfaceList(*GameFolder, "surfaces.dat");
+    SurfEngine.QueueSurfaceList(*LevelFolder, "surfaces.dat");
+    PrepareMusicList(*GameFolder, "musics.dat");
+    PrepareMusicList(*LevelFolder, "musics.dat");
 }
 
 bool TDDForm::CanCompose() const {

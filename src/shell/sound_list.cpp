@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t MaxSamplePlaybacks = 5;
+constexpr uint32_t MusicFlags = BASS_MUSIC_RAMP | BASS_MUSIC_LOOP;
 
 }  // namespace
 
@@ -19,6 +20,24 @@ void TDDForm::LoadSoundList(TFileFolder& Folder, const std::string& ListName, ui
     for (int i = 0; i < names.Count(); ++i) {
         const std::string& name = names.Strings(i);
         LoadSoundFromStream(Folder.Member(name), name, Kind);
+        // The audio layer keeps what it needs of the bytes.
+        Folder.Release(name);
+    }
+}
+
+void TDDForm::PrepareMusicList(TFileFolder& Folder, const std::string& ListName) {
+    if (!SoundOK || Folder.IndexOf(ListName) < 0) return;
+    try {
+        TStringList names;
+        names.LoadFromStream(Folder.Member(ListName));
+        for (int i = 0; i < names.Count(); ++i) {
+            const std::string& name = names.Strings(i);
+            if (Folder.IndexOf(name) < 0) continue;
+            Bass.PrepareMusic(Folder.Member(name).Bytes(), MusicFlags);
+            Folder.Release(name);
+        }
+    } catch (const std::exception&) {
+        // The loading reads the list again and raises the error in its place.
     }
 }
 
@@ -32,7 +51,7 @@ void TDDForm::LoadSoundFromStream(const TMemoryStream& Stream, const std::string
                                             MaxSamplePlaybacks, BASS_SAMPLE_OVER_POS);
         entry.Kind = SoundKindSample;
     } else if (Kind == SoundKindMusic) {
-        entry.Handle = Bass.BASS_MusicLoad(true, data, 0, 0, BASS_MUSIC_RAMP | BASS_MUSIC_LOOP);
+        entry.Handle = Bass.BASS_MusicLoad(true, data, 0, 0, MusicFlags);
         entry.Kind = SoundKindMusic;
     }
 }

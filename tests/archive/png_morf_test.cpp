@@ -107,6 +107,37 @@ TEST_F(PNGMorfTest, JoinsPairsAndCopiesTheRestInOrder) {
     EXPECT_THAT(LeftoversBeside(Dest), ::testing::IsEmpty());
 }
 
+// What a conversion hands over of the pictures it joined is what the copy's members decode to,
+// so the loading can take it instead of decoding the copy again.
+TEST_F(PNGMorfTest, JoinedPicturesAreHandedOverAsTheCopyHoldsThem) {
+    const TImageRows other = Picture(9, 5);
+    WriteArchive(Source, {{"a._JPG", JpegOf(Pic)},
+                          {"a._PNG", GreyOf(Pic)},
+                          {"b.png", PngOf(other)},
+                          {"c._jpg", JpegOf(other)},
+                          {"c._PnG", GreyOf(other)}});
+    TPNGMorf morf(90);
+    morf.Jobs.Add(JobLine(Source, Dest));
+    std::vector<std::pair<std::string, TImageRows>> handed;
+    morf.Joined = [&](const std::string& FileName, const std::string& Stored, TImageRows Image) {
+        EXPECT_EQ(FileName, Dest);
+        handed.emplace_back(Stored, std::move(Image));
+    };
+    morf.Execute();
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].first, "a.PNG");
+    EXPECT_EQ(handed[1].first, "c.PnG");
+    TFileFolder copy(Dest);
+    for (const auto& [name, image] : handed) {
+        const TImageRows stored = DecodePng(BytesOf(copy.Member(name)));
+        EXPECT_EQ(image.ColorType, stored.ColorType) << name;
+        EXPECT_EQ(image.Width, stored.Width) << name;
+        EXPECT_EQ(image.Height, stored.Height) << name;
+        EXPECT_EQ(image.Bgr, stored.Bgr) << name;
+        EXPECT_EQ(image.Alpha, stored.Alpha) << name;
+    }
+}
+
 TEST_F(PNGMorfTest, SplitsPNGAndOnlyThatExactExtension) {
     const Bytes png = PngOf(Pic);
     const std::vector<TMember> out = Convert({{"a.PNG", png, 4},

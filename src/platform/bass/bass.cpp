@@ -91,6 +91,7 @@ bool TBass::BASS_Stop() {
 }
 
 void TBass::BASS_Free() {
+    Prepared.clear();  // waits for what is still being loaded
     if (Device != 0) {
         SDL_CloseAudioDevice(Device);  // waits for the callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -118,9 +119,33 @@ HSAMPLE TBass::BASS_SampleLoad(bool mem, std::span<const uint8_t> file, uint32_t
 HMUSIC TBass::BASS_MusicLoad(bool mem, std::span<const uint8_t> file, uint32_t offset,
                              uint32_t length, uint32_t flags) {
     if (!mem || !Mixer) return 0;
-    auto module = TMusicModule::Create(Slice(file, offset, length), flags);
+    const std::span<const uint8_t> bytes = Slice(file, offset, length);
+    std::unique_ptr<TMusicModule> module;
+    const auto prepared = std::find_if(Prepared.begin(), Prepared.end(), [&](const auto& p) {
+        return p.Flags == flags && p.Bytes->size() == bytes.size() &&
+               std::equal(bytes.begin(), bytes.end(), p.Bytes->begin());
+    });
+    if (prepared != Prepared.end()) {
+        // The same bytes load the same way, or fail the same way.
+        module = prepared->Module.get();
+        Prepared.erase(prepared);
+    } else {
+        module = TMusicModule::Create(bytes, flags);
+    }
     if (!module) return 0;
+    // Loaded to know it loads; it wakes when it is played, which builds it afresh anyway.
+    module->Sleep();
     return Locked([&](TBassMixer& m) { return m.AddMusic(std::move(module)); });
+}
+
+void TBass::PrepareMusic(std::vector<uint8_t> file, uint32_t flags) {
+    if (!Mixer || file.empty()) return;
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(file));
+    Prepared.push_back({bytes, flags, std::async(std::launch::async, [bytes, flags] {
+                            auto module = TMusicModule::CreateShared(bytes, flags);
+                            if (module) module->Sleep();
+                            return module;
+                        })});
 }
 
 bool TBass::BASS_SampleFree(HSAMPLE handle) {
@@ -148,7 +173,8 @@ bool TBass::BASS_MusicPlayEx(HMUSIC handle, uint32_t pos, int flags, bool reset)
     if (!current) return false;
     const uint32_t wanted = flags == -1 ? current->Flags() : uint32_t(flags);
     std::unique_ptr<TMusicModule> fresh;
-    if (reset) {
+    // A module that never played stands at its start: waking it is a fresh start too.
+    if (reset || current->Asleep()) {
         fresh = current->Rebuilt(wanted);
         if (!fresh) return false;
     }

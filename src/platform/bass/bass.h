@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
+#include <vector>
+
+#include "platform/bass/music_module.h"
 
 class TBassMixer;
 
@@ -54,6 +58,9 @@ public:
     // A tracker module; flags BASS_MUSIC_RAMP, BASS_MUSIC_LOOP. It plays on BASS_MusicPlayEx.
     HMUSIC BASS_MusicLoad(bool mem, std::span<const uint8_t> file, uint32_t offset, uint32_t length,
                           uint32_t flags);
+    // Loads the module of these bytes on a thread of its own, for the BASS_MusicLoad of the
+    // same bytes and flags to take instead of loading it then.
+    void PrepareMusic(std::vector<uint8_t> file, uint32_t flags);
     bool BASS_SampleFree(HSAMPLE handle);
     bool BASS_MusicFree(HMUSIC handle);
 
@@ -81,4 +88,10 @@ private:
 
     uint32_t Device = 0;
     std::unique_ptr<TBassMixer> Mixer;
+    struct TPreparedMusic {
+        std::shared_ptr<const std::vector<uint8_t>> Bytes;
+        uint32_t Flags;
+        std::future<std::unique_ptr<TMusicModule>> Module;
+    };
+    std::vector<TPreparedMusic> Prepared;
 };

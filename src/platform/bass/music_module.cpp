@@ -19,6 +19,12 @@ std::unique_ptr<TMusicModule> TMusicModule::Create(std::span<const uint8_t> file
     return Build(std::make_shared<const std::vector<uint8_t>>(file.begin(), file.end()), flags);
 }
 
+std::unique_ptr<TMusicModule> TMusicModule::CreateShared(
+    std::shared_ptr<const std::vector<uint8_t>> file, uint32_t flags) {
+    if (!file || file->empty()) return nullptr;
+    return Build(std::move(file), flags);
+}
+
 std::unique_ptr<TMusicModule> TMusicModule::Rebuilt(uint32_t flags) const {
     return Build(Bytes, flags);
 }
@@ -35,7 +41,10 @@ std::unique_ptr<TMusicModule> TMusicModule::Build(std::shared_ptr<const std::vec
     return music;
 }
 
+void TMusicModule::Sleep() { Module.reset(); }
+
 int TMusicModule::Render(int16_t* out, int frames, int rate) {
+    if (!Module) return 0;
     int done = 0;
     while (done < frames) {
         const size_t got = openmpt_module_read_interleaved_stereo(
@@ -48,11 +57,13 @@ int TMusicModule::Render(int16_t* out, int frames, int rate) {
 
 void TMusicModule::SetFlags(uint32_t flags) {
     Flags_ = flags;
+    if (!Module) return;
     openmpt_module_set_repeat_count(Module.get(), (flags & LoopFlag) ? -1 : 0);
     openmpt_module_set_render_param(Module.get(), OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
                                     (flags & RampFlag) ? -1 : 0);
 }
 
 void TMusicModule::SetPosition(uint32_t pos) {
+    if (!Module) return;
     openmpt_module_set_position_order_row(Module.get(), int32_t(pos & 0xffff), int32_t(pos >> 16));
 }

@@ -8,7 +8,9 @@
 struct openmpt_module;
 
 // One tracker module, with the file's bytes kept so that it can be rebuilt: a true
-// restart (notes and effect memory reset) is a fresh module, not a jump to order 0.
+// restart (notes and effect memory reset) is a fresh module, not a jump to order 0. A module
+// that is not played can sleep: only its bytes are kept, a fraction of what libopenmpt holds
+// for a loaded module.
 class TMusicModule {
     struct TDestroy {
         void operator()(openmpt_module* m) const;
@@ -24,8 +26,15 @@ public:
     // Flags as the loader takes them: ramping (1) and looping (4). The bytes are copied.
     // nullptr when libopenmpt does not take them as a module.
     static std::unique_ptr<TMusicModule> Create(std::span<const uint8_t> file, uint32_t flags);
+    // The same over bytes already copied, which it keeps.
+    static std::unique_ptr<TMusicModule> CreateShared(
+        std::shared_ptr<const std::vector<uint8_t>> file, uint32_t flags);
+
     // A fresh module from the same bytes, with the given flags.
     std::unique_ptr<TMusicModule> Rebuilt(uint32_t flags) const;
+    // Lets libopenmpt's module go; it renders nothing until it is rebuilt.
+    void Sleep();
+    bool Asleep() const { return !Module; }
 
     explicit TMusicModule(TBuilt built);
     ~TMusicModule();
