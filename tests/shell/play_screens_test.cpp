@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interface/hint_bubbles.h"
-#include "program_fixture.h"
+#include "shipped_game.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr uint16_t VK_F1 = 112;
 
 // The built game started, a new game begun by clicks and its first card picked; the
 // how-to-play help that the first pick opens is closed, so the level is in play.
-class PlayScreen : public ProgramFolderTest {
+class PlayScreen : public ShippedGame {
 public:
     void SetUp() override {
         ProgramFolderTest::SetUp();
@@ -29,40 +29,6 @@ public:
         ASSERT_EQ(Form.Game.State, 2);
         ASSERT_EQ(Window(), "");
     }
-
-    std::string Window() const {
-        const int32_t W = Form.Interface.CurrentWindow;
-        return W < 0 ? "" : Form.Interface.Windows[size_t(W)].Name;
-    }
-
-    // A control of the current window, on the screen.
-    bool ControlRect(const std::string& Name, TRect& R) const {
-        const TInterface& I = Form.Interface;
-        for (const TGButton& B : I.Buttons) {
-            if (B.Name != Name || B.Window != I.CurrentWindow || B.State == -1) continue;
-            R = B.Rect;
-            if (B.Window >= 0) {
-                const TRect& W = I.Windows[size_t(B.Window)].Rect;
-                R = {R.Left + W.Left, R.Top + W.Top, R.Right + W.Left, R.Bottom + W.Top};
-            }
-            return true;
-        }
-        return false;
-    }
-
-    void ClickAt(TPoint P, TMouseButton Button = mbLeft) {
-        Form.FormMouseMove(&Form, 0, P.X, P.Y);
-        Form.FormMouseDown(&Form, Button, 0, P.X, P.Y);
-        Form.FormMouseUp(&Form, Button, 0, P.X, P.Y);
-    }
-
-    void Click(const std::string& Name) {
-        TRect R;
-        ASSERT_TRUE(ControlRect(Name, R)) << Name << " is not on the screen";
-        ClickAt({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
-    }
-
-    void Key(uint16_t Code) { Form.FormKeyDown(&Form, Code, 0); }
 
     // A point over a loose piece that no control of the current window covers.
     bool LoosePiece(int32_t& Piece, TPoint& At) const {
@@ -85,8 +51,6 @@ public:
         }
         return false;
     }
-
-    TDDForm Form;
 };
 
 }  // namespace
