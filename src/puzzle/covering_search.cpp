@@ -84,6 +84,7 @@ private:
     int64_t Linear = 0, Multiples = 0, Open = 0;
     int64_t Nodes = 0, NodesToBest = 0;
     bool Stopped = false;
+    bool FollowSolution = true;  // the first descent lays the solution, then stops
     int64_t Best = -1;
     std::vector<std::array<int, 2>> BestChosen;
     struct TTry {
@@ -377,6 +378,7 @@ void TCoveringSearch::Search(int Cell) {
             BestChosen = Chosen;
             NodesToBest = Nodes;
         }
+        if (FollowSolution) Stopped = true;
         return;
     }
     if (Bound() <= Best) return;
@@ -389,7 +391,7 @@ void TCoveringSearch::Search(int Cell) {
         if (Left[size_t(k)] == 0 || !P.Set.Within(Free)) continue;
         const auto [Points, Mult] = Gain(k, P);
         const std::array<int, 2> Here{k, p};
-        Tries.push_back({k, p, Points, Mult, SolutionAt[size_t(Cell)] == Here});
+        Tries.push_back({k, p, Points, Mult, FollowSolution && SolutionAt[size_t(Cell)] == Here});
     }
     std::stable_sort(Tries.begin(), Tries.end(), [&](const TTry& A, const TTry& B) {
         if (A.Solution != B.Solution) return A.Solution;
@@ -439,6 +441,11 @@ TCoveringFound TCoveringSearch::Run() {
         Open += int64_t(K.Pieces.size()) * K.Bound;
     }
     Search(Free.Lowest());
+    if (!(Stopped && Nodes >= Budget)) {
+        FollowSolution = false;
+        Stopped = false;
+        Search(Free.Lowest());
+    }
     Found.Nodes = Nodes;
     Found.NodesToBest = NodesToBest;
     Found.Exhausted = !Stopped;
