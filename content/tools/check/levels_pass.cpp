@@ -345,8 +345,8 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 // the start card (bigger pieces make fewer of them, so their cells are what counts).
 void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
                 const TLevelFigures& All) {
-    if (All.Pieces > 0 && 4 * All.SingleCells > All.Pieces)
-        C.Report.Fail(C.ArchiveName, "more than a quarter of all pieces are single cells");
+    if (All.Pieces > 0 && 5 * All.SingleCells > All.Pieces)
+        C.Report.Fail(C.ArchiveName, "more than a fifth of all pieces are single cells");
     const TGame& G = C.Form.Game;
     const int W = G.MapWidth, N = int(G.Cards.size());
     if (W == 0 || G.Accessible.empty()) return;
@@ -416,13 +416,11 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
     };
     Below(true, Share(Middle.BigCells, Middle.Cells), 0.55,
           "pieces of 4 cells or more cover less than 55% of levels 7 to 12");
-    Below(true, Share(Late.BigCells, Late.Cells), 0.60,
-          "pieces of 4 cells or more cover less than 60% of levels 13 to 24");
-    Below(false, Share(Late.BigCells, Late.Cells), 0.65,
+    Below(true, Share(Late.BigCells, Late.Cells), 0.65,
           "pieces of 4 cells or more cover less than 65% of levels 13 to 24");
     Below(false, 0.12, Share(All.SingleCells, All.Pieces),
           "more than 12% of all pieces are single cells");
-    Below(false, Share(Later.Restricted, Later.Multi), 0.13,
+    Below(true, Share(Later.Restricted, Later.Multi), 0.13,
           "fewer than 13% of the multi-cell pieces of levels 7 to 24 are bound by the zones");
     Below(true, 0.20, Share(All.Multipliers, All.Rules),
           "more than 20% of the rules multiply the board");
@@ -439,7 +437,7 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
         // Past the first levels none is much easier than the one before.
         if (l >= 6 && ClearlyMoreOften(Levels[l].Completed, Levels[l].Plays,
                                        Levels[l - 1].Completed, Levels[l - 1].Plays, 1.5))
-            Miss(false, Files[l],
+            Miss(true, Files[l],
                  "random players complete it more than 1.5 times as often as " + Files[l - 1]);
     }
 }
