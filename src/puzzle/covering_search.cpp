@@ -2,8 +2,8 @@
 // board with the pieces of the solution, each turned at will, that keeps the highest points.
 // It fills next the free cell that the fewest loose pieces can still cover (beside the last
 // piece laid, or the lowest), drops a branch at once when a free cell can no longer be
-// covered, tries the solution's own piece there before any other and the others by what
-// they earn at once, prunes by a bound on what is still to earn, and stops after a given
+// covered, lays the solution first and then starts over, trying the pieces by what they
+// earn at once, prunes by a bound on what is still to earn, and stops after a given
 // number of placements, so that its result is the same on every machine.
 #include <algorithm>
 #include <array>
@@ -441,7 +441,7 @@ TCoveringFound TCoveringSearch::Run() {
         Open += int64_t(K.Pieces.size()) * K.Bound;
     }
     Search(Free.Lowest());
-    if (!(Stopped && Nodes >= Budget)) {
+    if (Stopped && Nodes < Budget) {
         FollowSolution = false;
         Stopped = false;
         Search(Free.Lowest());

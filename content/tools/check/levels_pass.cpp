@@ -267,15 +267,16 @@ void PrintFigures(const std::string& Name, const TLevelFigures& L) {
     std::printf(
         "%-12s cells under pieces of 4+ %5.1f%%, single cells %5.1f%%, multi-cell pieces %5.1f "
         "(%4.1f of 4+, %5.1f%% zone-bound), multiplier rules %5.1f%%, best board's top rule "
-        "%5.1f%% (median), random players complete %5.3f%% (%lld of %lld), coverings %.0f (median), rank 4 the "
+        "%5.1f%% (median), random players complete %5.3f%% (%lld of %lld), coverings %.0f "
+        "(median), rank 4 the "
         "best board %d/%d (proved %d, beyond the solution %d, reached after at most %lld "
         "placements)\n",
         Name.c_str(), 100 * Share(L.BigCells, L.Cells), 100 * Share(L.SingleCells, L.Pieces),
         double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts,
         100 * Share(L.Restricted, L.Multi), 100 * Share(L.Multipliers, L.Rules),
-        100 * Median(L.LargestShare), 100 * Share(L.Completed, L.Plays), (long long)L.Completed, (long long)L.Plays,
-        Median(L.Coverings),
-        L.AtBest, L.Starts, L.Exhausted, L.BeyondSolution, (long long)L.MostToBest);
+        100 * Median(L.LargestShare), 100 * Share(L.Completed, L.Plays), (long long)L.Completed,
+        (long long)L.Plays, Median(L.Coverings), L.AtBest, L.Starts, L.Exhausted, L.BeyondSolution,
+        (long long)L.MostToBest);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
