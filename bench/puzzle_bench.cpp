@@ -134,6 +134,25 @@ void BM_RankThresholds(benchmark::State& State) {
 }
 BENCHMARK(BM_RankThresholds)->Unit(benchmark::kMillisecond);
 
+// The search for the best board on the first start of the largest level where it spends
+// its whole budget: the longest a level start can search.
+void BM_RankSearchWholeBudget(benchmark::State& State) {
+    constexpr int64_t Budget = 50000;
+    ShippedLevel Shipped;
+    TDDForm& Form = Shipped.Form;
+    uint32_t Seed = 1;
+    for (; Seed <= 200; ++Seed) {
+        Form.Rnd = TRandom(Seed);
+        Form.LoadLevelFile(Form.Game.Cards[size_t(Shipped.Level)].FileName);
+        Form.Fishkas.clear();
+        Form.GenerateSolution();
+        if (!Form.SearchBestCovering(Budget).Exhausted) break;
+    }
+    for (auto _ : State) benchmark::DoNotOptimize(Form.SearchBestCovering(Budget).Points);
+    State.counters["seed"] = double(Seed);
+}
+BENCHMARK(BM_RankSearchWholeBudget)->Unit(benchmark::kMillisecond);
+
 // The end of that level: every piece of its solution down but the single cells, which lie
 // loose; the test behind the fill-up button tries the whole fill and puts it back.
 void BM_CanFillUp(benchmark::State& State) {

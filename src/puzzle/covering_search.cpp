@@ -2,8 +2,8 @@
 // board with the pieces of the solution, each turned at will, that keeps the highest points.
 // It fills next the free cell that the fewest loose pieces can still cover (beside the last
 // piece laid, or the lowest), drops a branch at once when a free cell can no longer be
-// covered, tries the solution's own piece there before any other and the others by what
-// they earn at once, prunes by a bound on what is still to earn, and stops after a given
+// covered, lays the solution first and then starts over, trying the pieces by what they
+// earn at once, prunes by a bound on what is still to earn, and stops after a given
 // number of placements, so that its result is the same on every machine.
 #include <algorithm>
 #include <array>
@@ -84,6 +84,7 @@ private:
     int64_t Linear = 0, Multiples = 0, Open = 0;
     int64_t Nodes = 0, NodesToBest = 0;
     bool Stopped = false;
+    bool FollowSolution = true;  // the first descent lays the solution, then stops
     int64_t Best = -1;
     std::vector<std::array<int, 2>> BestChosen;
     struct TTry {
@@ -377,6 +378,7 @@ void TCoveringSearch::Search(int Cell) {
             BestChosen = Chosen;
             NodesToBest = Nodes;
         }
+        if (FollowSolution) Stopped = true;
         return;
     }
     if (Bound() <= Best) return;
@@ -389,7 +391,7 @@ void TCoveringSearch::Search(int Cell) {
         if (Left[size_t(k)] == 0 || !P.Set.Within(Free)) continue;
         const auto [Points, Mult] = Gain(k, P);
         const std::array<int, 2> Here{k, p};
-        Tries.push_back({k, p, Points, Mult, SolutionAt[size_t(Cell)] == Here});
+        Tries.push_back({k, p, Points, Mult, FollowSolution && SolutionAt[size_t(Cell)] == Here});
     }
     std::stable_sort(Tries.begin(), Tries.end(), [&](const TTry& A, const TTry& B) {
         if (A.Solution != B.Solution) return A.Solution;
@@ -439,6 +441,11 @@ TCoveringFound TCoveringSearch::Run() {
         Open += int64_t(K.Pieces.size()) * K.Bound;
     }
     Search(Free.Lowest());
+    if (Stopped && Nodes < Budget) {
+        FollowSolution = false;
+        Stopped = false;
+        Search(Free.Lowest());
+    }
     Found.Nodes = Nodes;
     Found.NodesToBest = NodesToBest;
     Found.Exhausted = !Stopped;

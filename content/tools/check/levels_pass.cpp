@@ -5,6 +5,7 @@
 // of the board big pieces cover, how the zones bind them, where the best board's points
 // come from, how often a random player completes it and how many coverings there are.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@ using TFaults = std::map<std::string, std::vector<uint32_t>>;
 // proves its board the best one; a start that needs more placements than this fails.
 constexpr int64_t CheckerSearchBudget = 5000000;
 // Random players per start, and the count of coverings at which counting stops.
-constexpr int RandomPlayers = 400;
+constexpr int RandomPlayers = 5000;
 constexpr int64_t CoveringCap = 1000000;
 
 // What the starts of one level came to.
@@ -60,6 +61,25 @@ std::vector<std::array<int32_t, 4>> BoardOf(const TDDForm& F) {
 }
 
 double Share(int64_t Part, int64_t Whole) { return Whole > 0 ? double(Part) / double(Whole) : 0; }
+
+// Whether Done of Plays random players complete a level clearly more than Ratio times as
+// often as DoneBefore of PlaysBefore complete the one before: of the completions of both,
+// the later level's share would come as high or higher in less than one case in a hundred
+// if it were only Ratio times as easy. A handful of completions on either side decides
+// nothing.
+bool ClearlyMoreOften(int64_t Done, int64_t Plays, int64_t DoneBefore, int64_t PlaysBefore,
+                      double Ratio) {
+    const int64_t N = Done + DoneBefore;
+    if (N == 0 || Plays == 0 || PlaysBefore == 0) return false;
+    const double Q = Ratio * double(Plays) / (Ratio * double(Plays) + double(PlaysBefore));
+    if (Q >= 1) return false;
+    double Tail = 0;
+    for (int64_t k = Done; k <= N; ++k)
+        Tail += std::exp(std::lgamma(double(N + 1)) - std::lgamma(double(k + 1)) -
+                         std::lgamma(double(N - k + 1)) + double(k) * std::log(Q) +
+                         double(N - k) * std::log1p(-Q));
+    return Tail < 0.01;
+}
 
 template <typename T>
 double Median(std::vector<T> V) {
@@ -247,14 +267,16 @@ void PrintFigures(const std::string& Name, const TLevelFigures& L) {
     std::printf(
         "%-12s cells under pieces of 4+ %5.1f%%, single cells %5.1f%%, multi-cell pieces %5.1f "
         "(%4.1f of 4+, %5.1f%% zone-bound), multiplier rules %5.1f%%, best board's top rule "
-        "%5.1f%% (median), random players complete %5.2f%%, coverings %.0f (median), rank 4 the "
+        "%5.1f%% (median), random players complete %5.3f%% (%lld of %lld), coverings %.0f "
+        "(median), rank 4 the "
         "best board %d/%d (proved %d, beyond the solution %d, reached after at most %lld "
         "placements)\n",
         Name.c_str(), 100 * Share(L.BigCells, L.Cells), 100 * Share(L.SingleCells, L.Pieces),
         double(L.Pieces - L.SingleCells) / Starts, double(L.Big) / Starts,
         100 * Share(L.Restricted, L.Multi), 100 * Share(L.Multipliers, L.Rules),
-        100 * Median(L.LargestShare), 100 * Share(L.Completed, L.Plays), Median(L.Coverings),
-        L.AtBest, L.Starts, L.Exhausted, L.BeyondSolution, (long long)L.MostToBest);
+        100 * Median(L.LargestShare), 100 * Share(L.Completed, L.Plays), (long long)L.Completed,
+        (long long)L.Plays, Median(L.Coverings), L.AtBest, L.Starts, L.Exhausted, L.BeyondSolution,
+        (long long)L.MostToBest);
 }
 
 void CheckScatter(const TChecker& C, TFaults& Faults, uint32_t Seed) {
@@ -324,8 +346,8 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 // the start card (bigger pieces make fewer of them, so their cells are what counts).
 void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
                 const TLevelFigures& All) {
-    if (All.Pieces > 0 && 4 * All.SingleCells > All.Pieces)
-        C.Report.Fail(C.ArchiveName, "more than a quarter of all pieces are single cells");
+    if (All.Pieces > 0 && 5 * All.SingleCells > All.Pieces)
+        C.Report.Fail(C.ArchiveName, "more than a fifth of all pieces are single cells");
     const TGame& G = C.Form.Game;
     const int W = G.MapWidth, N = int(G.Cards.size());
     if (W == 0 || G.Accessible.empty()) return;
@@ -395,13 +417,11 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
     };
     Below(true, Share(Middle.BigCells, Middle.Cells), 0.55,
           "pieces of 4 cells or more cover less than 55% of levels 7 to 12");
-    Below(true, Share(Late.BigCells, Late.Cells), 0.60,
-          "pieces of 4 cells or more cover less than 60% of levels 13 to 24");
-    Below(false, Share(Late.BigCells, Late.Cells), 0.65,
+    Below(true, Share(Late.BigCells, Late.Cells), 0.65,
           "pieces of 4 cells or more cover less than 65% of levels 13 to 24");
     Below(false, 0.12, Share(All.SingleCells, All.Pieces),
           "more than 12% of all pieces are single cells");
-    Below(false, Share(Later.Restricted, Later.Multi), 0.13,
+    Below(true, Share(Later.Restricted, Later.Multi), 0.13,
           "fewer than 13% of the multi-cell pieces of levels 7 to 24 are bound by the zones");
     Below(true, 0.20, Share(All.Multipliers, All.Rules),
           "more than 20% of the rules multiply the board");
@@ -415,15 +435,11 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
         for (size_t k = 0; k < l; ++k)
             if (!Levels[l].Board.empty() && Levels[l].Board == Levels[k].Board)
                 C.Report.Fail(Files[l], "the same board as " + Files[k]);
-        // Past the first levels none is much easier than the one before: a level counts as
-        // completed by at least one random player in the sample.
-        if (l >= 6 && Levels[l].Plays > 0 && Levels[l - 1].Plays > 0) {
-            const double Before = std::max(Share(Levels[l - 1].Completed, Levels[l - 1].Plays),
-                                           1.0 / double(Levels[l - 1].Plays));
-            if (Share(Levels[l].Completed, Levels[l].Plays) > 1.5 * Before)
-                Miss(false, Files[l],
-                     "random players complete it more than 1.5 times as often as " + Files[l - 1]);
-        }
+        // Past the first levels none is much easier than the one before.
+        if (l >= 6 && ClearlyMoreOften(Levels[l].Completed, Levels[l].Plays,
+                                       Levels[l - 1].Completed, Levels[l - 1].Plays, 1.5))
+            Miss(true, Files[l],
+                 "random players complete it more than 1.5 times as often as " + Files[l - 1]);
     }
 }
 
