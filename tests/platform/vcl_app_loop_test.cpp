@@ -248,7 +248,8 @@ TEST(Application, TheMainWindowMapsWithItsFirstFrame) {
     } Cases[] = {{"windowed", false, true, false},
                  {"full screen", true, true, false},
                  {"no frame", false, false, false},
-                 {"hidden before its frame", false, true, true}};
+                 {"hidden before its frame", false, true, true},
+                 {"full screen, hidden before its frame", true, true, true}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         TApplication App;
@@ -286,7 +287,7 @@ TEST(Application, TheMainWindowMapsWithItsFirstFrame) {
         const uint32_t Shown = C.Presents && !C.HidesFirst ? SDL_WINDOW_SHOWN : 0;
         EXPECT_EQ(After & SDL_WINDOW_SHOWN, Shown) << "mapped by the frame itself";
         EXPECT_EQ((After & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
-                  C.FullScreen);
+                  C.FullScreen && (C.Presents || C.HidesFirst));
         EXPECT_EQ(Form.OnScreen(), !C.HidesFirst);
         EXPECT_EQ(Form.Showing(), !C.HidesFirst);
         if (C.HidesFirst) {

@@ -100,7 +100,11 @@ bool TForm::OnScreen() const {
 void TForm::Hide() {
     FVisible = false;
     if (!FWindow) return;
-    SDL_SetWindowData(FWindow, ShowWithFirstFrameKey, nullptr);
+    // Shown again later, the window maps at once, as full screen as it was asked to be.
+    if (WaitsForFirstFrame()) {
+        SDL_SetWindowData(FWindow, ShowWithFirstFrameKey, nullptr);
+        if (FFirstShow.FullScreen) SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     SDL_HideWindow(FWindow);
 }
 
