@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ddraw/ddraw.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/errors.h"
 #include "platform/vcl/progress_form.h"
@@ -234,6 +235,66 @@ TEST(Application, OneVideoStartServesTheProgressWindowTheDesktopAndTheMainWindow
         EXPECT_FALSE(App.StartFailed());
     }
     EXPECT_FALSE(VideoRunning()) << "the video ends with the application";
+}
+
+// The first thing on the screen is a picture: the main window maps right after its first
+// frame, and enters full screen only then; without a frame it still maps once activated.
+TEST(Application, TheMainWindowMapsWithItsFirstFrame) {
+    const struct Case {
+        const char* Name;
+        bool FullScreen;
+        bool Presents;
+        bool HidesFirst;
+    } Cases[] = {{"windowed", false, true, false},
+                 {"full screen", true, true, false},
+                 {"no frame", false, false, false},
+                 {"hidden before its frame", false, true, true},
+                 {"full screen, hidden before its frame", true, true, true}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TApplication App;
+        TForm Form;
+        Form.SetFullScreen(C.FullScreen);
+        HWND_ Wnd;
+        uint32_t Before = 0, After = 0;
+        bool ShowingBefore = false;
+        Form.OnActivate = [&](TObject*) {
+            Wnd.Window = Form.Handle();
+            ASSERT_NE(Wnd.Window, nullptr);
+            ShowingBefore = Form.Showing();
+            LPDIRECTDRAW7 DD;
+            ASSERT_EQ(DirectDrawCreateEx(nullptr, DD), DD_OK);
+            if (C.FullScreen) {
+                ASSERT_EQ(DD->SetCooperativeLevel(&Wnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+                ASSERT_EQ(DD->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
+            } else {
+                ASSERT_EQ(DD->SetCooperativeLevel(&Wnd, DDSCL_NORMAL), DD_OK);
+            }
+            DDSURFACEDESC2 Desc;
+            Desc.dwFlags = DDSD_CAPS;
+            Desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+            LPDIRECTDRAWSURFACE7 Primary;
+            ASSERT_EQ(DD->CreateSurface(&Desc, Primary, nullptr), DD_OK);
+            Before = SDL_GetWindowFlags(Wnd.Window);
+            if (C.HidesFirst) Form.Hide();
+            if (C.Presents) Primary->Restore();
+            After = SDL_GetWindowFlags(Wnd.Window);
+        };
+        App.CreateForm(Form);
+        ASSERT_TRUE(App.RunPasses(1, 0));
+        EXPECT_TRUE(ShowingBefore) << "a window waiting for its frame counts as showing";
+        EXPECT_EQ(Before & (SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP), 0u);
+        const uint32_t Shown = C.Presents && !C.HidesFirst ? SDL_WINDOW_SHOWN : 0;
+        EXPECT_EQ(After & SDL_WINDOW_SHOWN, Shown) << "mapped by the frame itself";
+        EXPECT_EQ((After & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
+                  C.FullScreen && (C.Presents || C.HidesFirst));
+        EXPECT_EQ(Form.OnScreen(), !C.HidesFirst);
+        EXPECT_EQ(Form.Showing(), !C.HidesFirst);
+        if (C.HidesFirst) {
+            Form.Show();
+            EXPECT_TRUE(Form.OnScreen()) << "shown again, it maps at once";
+        }
+    }
 }
 
 TEST(Application, AMainWindowThatCannotOpenFailsTheStartWithTheErrorBox) {

@@ -193,6 +193,25 @@ TPresenter::~TPresenter() {
 
 void TPresenter::Present(const uint8_t* pixels, int32_t pitch,
                          const std::vector<TDDRect>& changed) {
+    const uint64_t before = Presents;
+    PresentChanged(pixels, pitch, changed);
+    if (Presents == before || SDL_GetWindowData(Window, ShowWithFirstFrameKey) == nullptr) return;
+    // Drawn while the window was unmapped, the frame need not have been kept: once it is on
+    // the screen, all of it again, and once more after full screen if that changed the window.
+    const bool fullScreen = static_cast<const TFirstFrameShow*>(
+                                SDL_GetWindowData(Window, ShowWithFirstFrameKey))->FullScreen;
+    ShowMarkedWindow(Window, false);
+    FullPending = true;
+    PresentChanged(pixels, pitch, {});
+    if (fullScreen) {
+        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        PresentChanged(pixels, pitch, {});
+    }
+    Presents = before + 1;  // one frame, however often it was sent
+}
+
+void TPresenter::PresentChanged(const uint8_t* pixels, int32_t pitch,
+                                const std::vector<TDDRect>& changed) {
     SDL_Surface* surface = nullptr;
     if (!FRenderer) {
         surface = SDL_GetWindowSurface(Window);
@@ -353,6 +372,17 @@ int TPresenter::WatchEvent(void* data, SDL_Event* event) {
     return 1;
 }
 
+bool ShowMarkedWindow(SDL_Window* window, bool fullScreenToo) {
+    if (!window) return false;
+    void* mark = SDL_SetWindowData(window, ShowWithFirstFrameKey, nullptr);
+    if (!mark) return false;
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    if (fullScreenToo && static_cast<const TFirstFrameShow*>(mark)->FullScreen)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return true;
+}
+
 bool WindowClientArea(HWND wnd, TDDRect& area) {
     int32_t width = 0, height = 0;
     if (!WindowClientSize(wnd, width, height)) return false;
@@ -371,5 +401,11 @@ bool WindowClientSize(HWND wnd, int32_t& width, int32_t& height) {
 
 bool SetWindowDesktopFullScreen(HWND wnd, bool on) {
     if (!wnd || !wnd->Window) return false;
+    // A window waiting for its first frame enters full screen once it is shown.
+    if (auto* show = static_cast<TFirstFrameShow*>(
+            SDL_GetWindowData(wnd->Window, ShowWithFirstFrameKey))) {
+        show->FullScreen = on;
+        return true;
+    }
     return SDL_SetWindowFullscreen(wnd->Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }

@@ -48,7 +48,7 @@ public:
 
     // Shows the frame (width x height at pitch) where the rectangles say it changed since the
     // last present: all of it after an expose, a resize or Invalidate, nothing at all when
-    // nothing changed.
+    // nothing changed. A window its form keeps hidden for its first frame is shown after it.
     void Present(const uint8_t* pixels, int32_t pitch, const std::vector<TDDRect>& changed);
     // The next present sends the whole frame.
     void Invalidate() { FullPending = true; }
@@ -60,6 +60,7 @@ public:
 private:
     TPresenter() = default;
     bool MakeTexture();
+    void PresentChanged(const uint8_t* pixels, int32_t pitch, const std::vector<TDDRect>& changed);
     void PresentToTexture(const uint8_t* pixels, int32_t pitch, const std::vector<TDDRect>& rects);
     void PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, int32_t pitch,
                           const std::vector<TDDRect>& rects);

@@ -89,6 +89,8 @@ bool TApplication::Start() {
     } catch (...) {
         HandleException(FMainForm);
     }
+    // A form that presented no frame while it activated must not run on unseen.
+    if (!FTerminated) FMainForm->ShowWithoutFrame();
     return true;
 }
 

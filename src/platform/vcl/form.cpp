@@ -41,8 +41,9 @@ void TForm::DoDestroy() {
 
 void TForm::CreateWindowNow() {
     if (FWindow || !VideoRunning()) return;
+    // Full screen is entered once the window is on the screen (TFirstFrameShow).
     uint32_t Flags = SDL_WINDOW_HIDDEN;
-    if (FFullScreen) Flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (FFullScreen) Flags |= SDL_WINDOW_BORDERLESS;
     if (FBorderStyle == bsNone) Flags |= SDL_WINDOW_BORDERLESS;
     if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) Flags |= SDL_WINDOW_RESIZABLE;
     if (FFormStyle == fsStayOnTop) Flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -63,22 +64,48 @@ void TForm::DestroyWindowNow() {
 }
 
 void TForm::Show() {
+    const bool Made = !FWindow;
     CreateWindowNow();
     FVisible = true;
     if (!FWindow) return;
-    SDL_ShowWindow(FWindow);
-    SDL_RaiseWindow(FWindow);
     SDL_ShowCursor(FCursor == crNone ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
+    // A new window goes on the screen with its first frame, never black before it.
+    if (Made) {
+        FFirstShow.FullScreen = FFullScreen;
+        SDL_SetWindowData(FWindow, ShowWithFirstFrameKey, &FFirstShow);
+    } else if (!ShowMarkedWindow(FWindow)) {
+        SDL_ShowWindow(FWindow);
+        SDL_RaiseWindow(FWindow);
+    }
+}
+
+void TForm::ShowWithoutFrame() {
+    if (FWindow && FVisible) ShowMarkedWindow(FWindow);
+}
+
+bool TForm::WaitsForFirstFrame() const {
+    return FWindow && SDL_GetWindowData(FWindow, ShowWithFirstFrameKey) != nullptr;
 }
 
 bool TForm::Showing() const {
+    if (!FWindow || !FVisible) return false;
+    return OnScreen() || WaitsForFirstFrame();
+}
+
+bool TForm::OnScreen() const {
     return FWindow && FVisible && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void TForm::Hide() {
     FVisible = false;
-    if (FWindow) SDL_HideWindow(FWindow);
+    if (!FWindow) return;
+    // Shown again later, the window maps at once, as full screen as it was asked to be.
+    if (WaitsForFirstFrame()) {
+        SDL_SetWindowData(FWindow, ShowWithFirstFrameKey, nullptr);
+        if (FFirstShow.FullScreen) SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_HideWindow(FWindow);
 }
 
 void TForm::Close() {
@@ -129,7 +156,10 @@ void TForm::SetClientSize(int Width, int Height) {
 void TForm::SetFullScreen(bool Value) {
     FFullScreen = Value;
     if (!FWindow) return;
-    SDL_SetWindowFullscreen(FWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (WaitsForFirstFrame())
+        FFirstShow.FullScreen = Value;
+    else
+        SDL_SetWindowFullscreen(FWindow, Value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!Value) {
         SDL_SetWindowBordered(FWindow, FBorderStyle == bsNone ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowSize(FWindow, FClientWidth, FClientHeight);

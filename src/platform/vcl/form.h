@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ddraw/window_handle.h"
 #include "platform/vcl/object.h"
 
 struct SDL_Window;
@@ -81,8 +82,13 @@ public:
     void Show();
     void Hide();
     bool Visible() const { return FVisible; }
-    // The window exists and is on the screen.
+    // The window exists and is on the screen, or goes on it with its first frame: a new
+    // window stays hidden until the display device has presented a picture into it.
     bool Showing() const;
+    // The window is mapped on the screen now.
+    bool OnScreen() const;
+    // Puts a window still waiting for its first frame on the screen as it is.
+    void ShowWithoutFrame();
     // Asks OnCloseQuery; when it agrees the form hides, and closing the application's main
     // form ends the message loop.
     void Close();
@@ -129,6 +135,7 @@ private:
 
     void CreateWindowNow();
     void DestroyWindowNow();
+    bool WaitsForFirstFrame() const;
     bool OwnsEvent(uint32_t WindowId) const;
     // Turns one SDL event for this window into the form's events.
     void HandleEvent(const SDL_Event& Event);
@@ -141,6 +148,7 @@ private:
     SDL_Window* FWindow = nullptr;
     bool FVisible = false;
     bool FDestroyed = false;
+    TFirstFrameShow FFirstShow;  // the window's mark while it waits for its first frame
     std::string FCaption;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

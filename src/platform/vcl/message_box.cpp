@@ -30,7 +30,8 @@ int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Fla
         uint32_t Kind = SDL_MESSAGEBOX_INFORMATION;
         if ((Flags & 0xF0) == MB_ICONERROR) Kind = SDL_MESSAGEBOX_ERROR;
         if ((Flags & 0xF0) == MB_ICONWARNING) Kind = SDL_MESSAGEBOX_WARNING;
-        SDL_Window* Parent = Owner ? Owner->Handle() : nullptr;
+        // A window still waiting for its first frame is not on the screen to hold the box.
+        SDL_Window* Parent = Owner && Owner->OnScreen() ? Owner->Handle() : nullptr;
         if (SDL_ShowSimpleMessageBox(Kind, Title.c_str(), Message.c_str(), Parent) == 0)
             return IDOK;
     }
