@@ -428,10 +428,8 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
     Below(true, 0.5, Median(All.LargestShare),
           "on most starts the best board takes more than half its points from one rule");
     for (size_t l = 0; l < Levels.size(); ++l) {
-        if (Levels[l].Starts > 0 && 10 * Levels[l].AtBest < 9 * Levels[l].Starts)
-            Miss(true, Files[l], "rank 4 is the best board in fewer than 90% of the starts");
-        else if (Levels[l].Starts > 0 && 20 * Levels[l].AtBest < 19 * Levels[l].Starts)
-            Miss(false, Files[l], "rank 4 is the best board in fewer than 95% of the starts");
+        if (Levels[l].Starts > 0 && 20 * Levels[l].AtBest < 19 * Levels[l].Starts)
+            Miss(true, Files[l], "rank 4 is the best board in fewer than 95% of the starts");
         for (size_t k = 0; k < l; ++k)
             if (!Levels[l].Board.empty() && Levels[l].Board == Levels[k].Board)
                 C.Report.Fail(Files[l], "the same board as " + Files[k]);
