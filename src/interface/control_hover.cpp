@@ -77,17 +77,19 @@ void TDDForm::ControlsMouseMove() {
 // What a click or a key hid, or covered with a window, loses its hover look and its bubble
 // at once, not at the next move of the mouse: a bubble goes with its control.
 void TDDForm::DropUnreachableHover() {
+    const auto Reachable = [&](const TGButton& b) {
+        return b.State != -1 && b.Window == Interface.CurrentWindow;
+    };
     for (TGButton& b : Interface.Buttons) {
-        if (b.State != -1 && b.Window == Interface.CurrentWindow) continue;
+        if (Reachable(b)) continue;
         if (b.State != -1 && PushesDown(b)) b.State = 1;
         b.CurTextColor = b.TextColor;
     }
     for (const THintBubbleView& bubble : LiveHintBubbles()) {
         const int32_t i = HintBubbleIndex(bubble.Name);
-        const bool Reachable = i >= 0 && size_t(i) < Interface.Buttons.size() &&
-                               Interface.Buttons[size_t(i)].State != -1 &&
-                               Interface.Buttons[size_t(i)].Window == Interface.CurrentWindow;
-        if (!Reachable) KillHintBubble(bubble.Effect);
+        if (i < 0 || size_t(i) >= Interface.Buttons.size() ||
+            !Reachable(Interface.Buttons[size_t(i)]))
+            KillHintBubble(bubble.Effect);
     }
 }
 
