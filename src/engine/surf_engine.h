@@ -247,6 +247,10 @@ public:
                         int32_t Ramp, uint8_t Follow);
     // One game tick of every effect; the dead are removed and linked pieces flagged.
     void UpdateEffects();
+    // How many of the coming ticks, up to Limit, leave every effect drawn as it is now. Only
+    // effects that stand still with a steady opacity are foreseen, through their frame turns
+    // and their end; any other that runs may change at the next tick.
+    int32_t TicksDrawnAlike(int32_t Limit) const;
     // Every visible effect onto "MemorySurface".
     void DrawEffects();
     void DeleteEffect(int32_t Index);

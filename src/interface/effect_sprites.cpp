@@ -260,6 +260,26 @@ void TSurfEngine::UpdateEffects() {
         if (E.FishkaUnderEffect != -1 && E.WaitBeforStart <= 0) FlagPiece(E.FishkaUnderEffect, 1);
 }
 
+int32_t TSurfEngine::TicksDrawnAlike(int32_t Limit) const {
+    int32_t Alike = Limit;
+    for (const TEffect& E : Effects) {
+        // A linked piece is flagged as the effect starts; a waiting one starts at some tick.
+        if (E.FishkaUnderEffect != -1 || E.WaitBeforStart > 0) return 0;
+        if (E.State != esvisible) continue;  // never drawn, never ends
+        if (E.TimeToLive != -1) {
+            if (E.TimeToLive <= 0) return 0;  // it ends at the next tick
+            Alike = std::min(Alike, E.TimeToLive);
+        }
+        if (E.TimeTrackChange > 0) return 0;
+        if (E.TimeTransChange > 0 && !(E.TransChange == tcline && E.TransStep == 0)) return 0;
+        const bool Moves = E.MoveType == mtline || E.MoveType == mtround || E.MoveType == mtspark;
+        if (Moves && (E.TimeToMove > 0 || E.TimeToMove == -1)) return 0;
+        if (E.FramesNumber > 1 && E.CurrentFrameTime < E.TimeFrameChange)
+            Alike = std::min(Alike, E.TimeFrameChange - E.CurrentFrameTime - 1);
+    }
+    return std::max(Alike, 0);
+}
+
 void TSurfEngine::DrawEffects() {
     const int T = IndexOfSurface(EffectTarget);
     if (T < 0) return;

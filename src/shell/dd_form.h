@@ -109,6 +109,9 @@ public:
     void GameTick();
     // No effect, bonus, count or repeat is under way: another tick would change nothing.
     bool TicksStandStill() const;
+    // How many of the coming ticks surely leave the frame as it is, as far as the loop may
+    // sleep through them.
+    int32_t QuietTicksAhead() const;
     void AppMessage(TMsg& Msg, bool& Handled);
     void AppActivate(TObject* Sender);
     void AppDeactivate(TObject* Sender);
@@ -125,6 +128,10 @@ public:
     int32_t FrameCounter = 0;
     int32_t StartMenuEffectTick = 1;
     int32_t GameTicks = 0;  // ticks run since start
+    // Of the ticks foreseen at the last frame to leave it as it is, those still to come; and
+    // the application's count of events then.
+    int32_t QuietTicks = 0;
+    uint64_t EventsAtFrame = 0;
 
     // Frame composition: one frame on "MemorySurface", presented. Nothing without the
     // display and the work surfaces.
@@ -138,7 +145,7 @@ private:
     uint32_t QuitPolled = 0;  // tick of the last look for a quit during the start
     void WatchQuitWhileLoading(bool On);
     void EndStartOnQuit();
-    HWND_ WindowRecord;       // the window as the display device sees it
+    HWND_ WindowRecord;  // the window as the display device sees it
     HWND DisplayWindow();
     bool SetUpDisplay();
     void DisplayFailed();

@@ -1,4 +1,5 @@
 // The idle-driven frame loop, the game tick, pause and resume, and the display switch.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +9,10 @@
 namespace {
 
 constexpr int32_t StartMenuEffectPeriod = 400;
+// The loop sleeps through so many quiet ticks at most: the first of them is then taken well
+// inside the lag at which the pacer drops ticks.
+constexpr int32_t MaxQuietTicks =
+    int32_t(TFramePacer::MaxLagMs / 2 * TFramePacer::TicksPerSecond / 1000);
 
 // Rounded to the nearest integer, halves to the even one.
 int32_t RoundEven(double Value) { return static_cast<int32_t>(std::nearbyint(Value)); }
@@ -41,16 +46,33 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         FrameCounter = 0;
     }
     // A due tick moves what moves; input that came since the last pass shows now, tick or
-    // not. A frame in which nothing changed composes and sends nothing. Until the next tick
-    // the loop sleeps, woken early only by an event.
+    // not. A frame in which nothing changed composes and sends nothing; a tick foreseen to
+    // leave the frame as it is, with no event since, is not even composed.
     const bool Ticked = Pacer.TakeTick(Now);
     if (Ticked) GameTick();
-    RenderFrame();
+    const uint64_t Events = Application.EventsTaken();
+    if (Ticked && QuietTicks > 0 && Events == EventsAtFrame) {
+        --QuietTicks;
+    } else {
+        RenderFrame();
+        EventsAtFrame = Events;
+        QuietTicks = QuietTicksAhead();
+    }
     Done = true;
     // After a tick that left nothing to move, no tick moves anything until an event comes:
     // the loop sleeps till then, and the pacer starts afresh.
     if (Ticked && TicksStandStill()) return;
-    Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount())));
+    // Otherwise it sleeps through the quiet ticks, woken early only by an event; then it
+    // takes the ticks that fell due one per pass, before any event that came after them.
+    Application.DueAt(Pacer.TickDueAt());
+    const int32_t Left = int32_t(Pacer.TickDueAt(uint32_t(QuietTicks)) - GetTickCount());
+    Application.WakeAfter(std::max(Left, 0));
+}
+
+int32_t TDDForm::QuietTicksAhead() const {
+    // On the level map a tick moves nothing but the effects.
+    if (Game.State != 1 || Settings.ShowFPS) return 0;
+    return SurfEngine.TicksDrawnAlike(MaxQuietTicks);
 }
 
 bool TDDForm::TicksStandStill() const {

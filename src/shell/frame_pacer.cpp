@@ -1,21 +1,16 @@
 #include "shell/frame_pacer.h"
 
-namespace {
-
-// Behind by this much, the missed ticks are dropped.
-constexpr uint32_t MaxLagMs = 250;
-
-}  // namespace
-
 void TFramePacer::Start(uint32_t NowMs) {
     FBaseMs = NowMs;
     FTicks = 0;
 }
 
-uint32_t TFramePacer::DueMs() const { return FBaseMs + FTicks * 1000 / TicksPerSecond; }
+uint32_t TFramePacer::TickDueAt(uint32_t Later) const {
+    return FBaseMs + (FTicks + Later) * 1000 / TicksPerSecond;
+}
 
 bool TFramePacer::TakeTick(uint32_t NowMs) {
-    const uint32_t Late = NowMs - DueMs();
+    const uint32_t Late = NowMs - TickDueAt();
     if (static_cast<int32_t>(Late) < 0) return false;
     if (Late >= MaxLagMs) {
         FBaseMs = NowMs;
@@ -30,6 +25,6 @@ bool TFramePacer::TakeTick(uint32_t NowMs) {
 }
 
 uint32_t TFramePacer::MsToNextTick(uint32_t NowMs) const {
-    const int32_t Left = static_cast<int32_t>(DueMs() - NowMs);
+    const int32_t Left = static_cast<int32_t>(TickDueAt() - NowMs);
     return Left > 0 ? static_cast<uint32_t>(Left) : 0;
 }

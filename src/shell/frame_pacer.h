@@ -8,6 +8,8 @@
 class TFramePacer {
 public:
     static constexpr uint32_t TicksPerSecond = 60;
+    // Behind by this much, the missed ticks are dropped.
+    static constexpr uint32_t MaxLagMs = 250;
 
     // The first tick falls due at once.
     void Start(uint32_t NowMs);
@@ -16,10 +18,10 @@ public:
     bool TakeTick(uint32_t NowMs);
     // Milliseconds until the next tick falls due; 0 when one is due.
     uint32_t MsToNextTick(uint32_t NowMs) const;
+    // When the tick Later ticks after the next one falls due (0: the next one).
+    uint32_t TickDueAt(uint32_t Later = 0) const;
 
 private:
-    uint32_t DueMs() const;
-
     uint32_t FBaseMs = 0;
     uint32_t FTicks = 0;  // taken since FBaseMs; the base moves on every full second
 };

@@ -320,4 +320,108 @@ TEST(EffectEngine, RemovingABonusFadesItsPulsesOut) {
     EXPECT_EQ(F.Engine.Effects.size(), 1u);
 }
 
+// The frame of the effects alone, drawn afresh.
+std::vector<uint8_t> DrawnEffects(TEffectsForm& F) {
+    IDirectDrawSurface7& S =
+        *F.Engine.Surfaces[size_t(F.Engine.IndexOfSurface("MemorySurface"))].Surface;
+    const size_t Bytes = size_t(S.Pitch()) * size_t(S.Height());
+    std::fill_n(S.Pixels(), Bytes, uint8_t(0));
+    F.Engine.DrawEffects();
+    return {S.Pixels(), S.Pixels() + Bytes};
+}
+
+// What the loop may sleep through: every tick foreseen to leave the drawing as it is does,
+// and where the foresight ends on a frame turn or an end, the next tick changes it.
+TEST(EffectEngine, TicksForeseenToLeaveTheDrawingAsItIs) {
+    constexpr int32_t Limit = 10;
+    const struct {
+        const char* What;
+        void (*Make)(TEffectsForm&, TEffect&);
+        int32_t Alike;
+        bool ChangesAfter;
+    } Cases[] = {
+        {"a still picture", [](TEffectsForm&, TEffect&) {}, Limit, false},
+        {"six frames of eight ticks",
+         [](TEffectsForm&, TEffect& E) {
+             E.FramesNumber = 6;
+             E.TimeFrameChange = 8;
+         },
+         7, true},
+        {"five ticks into a frame",
+         [](TEffectsForm&, TEffect& E) {
+             E.FramesNumber = 6;
+             E.TimeFrameChange = 8;
+             E.CurrentFrameTime = 5;
+         },
+         2, true},
+        {"frames that never turn",
+         [](TEffectsForm&, TEffect& E) {
+             E.FramesNumber = 3;
+             E.TimeFrameChange = 0;
+         },
+         Limit, false},
+        {"three ticks to live", [](TEffectsForm&, TEffect& E) { E.TimeToLive = 3; }, 3, true},
+        {"its last tick", [](TEffectsForm&, TEffect& E) { E.TimeToLive = 0; }, 0, false},
+        {"out of sight", [](TEffectsForm&, TEffect& E) { E.State = esinvisible; }, Limit, false},
+        {"a ramp between equal opacities", [](TEffectsForm&, TEffect& E) { E.TimeTransChange = 4; },
+         Limit, false},
+        {"a fade",
+         [](TEffectsForm&, TEffect& E) {
+             E.TimeTransChange = 4;
+             E.TransStep = -5;
+         },
+         0, false},
+        {"an opacity wave",
+         [](TEffectsForm&, TEffect& E) {
+             E.TimeTransChange = 4;
+             E.TransChange = tcsinus;
+         },
+         0, false},
+        {"a tint pulse", [](TEffectsForm&, TEffect& E) { E.TimeTrackChange = 4; }, 0, false},
+        {"a line",
+         [](TEffectsForm&, TEffect& E) {
+             E.MoveType = mtline;
+             E.TimeToMove = 10;
+             E.DX = 3;
+         },
+         0, false},
+        {"a circle",
+         [](TEffectsForm&, TEffect& E) {
+             E.MoveType = mtround;
+             E.TimeToMove = 40;
+             E.A = E.B = 20;
+         },
+         0, false},
+        {"waiting to start", [](TEffectsForm&, TEffect& E) { E.WaitBeforStart = 5; }, 0, false},
+        {"a linked piece",
+         [](TEffectsForm& F, TEffect& E) {
+             F.Pieces(1);
+             E.FishkaUnderEffect = 0;
+         },
+         0, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TEffectsForm F;
+        F.Add("Strip", 60, 10);
+        C.Make(F, F.Engine.Effects[size_t(F.Still("Strip", 100, 100))]);
+        ASSERT_EQ(F.Engine.TicksDrawnAlike(Limit), C.Alike);
+        const std::vector<uint8_t> Before = DrawnEffects(F);
+        for (int32_t t = 1; t <= C.Alike; ++t) {
+            F.Engine.UpdateEffects();
+            ASSERT_TRUE(DrawnEffects(F) == Before) << "tick " << t;
+        }
+        if (!C.ChangesAfter) continue;
+        F.Engine.UpdateEffects();
+        EXPECT_FALSE(DrawnEffects(F) == Before);
+    }
+
+    TEffectsForm F;
+    EXPECT_EQ(F.Engine.TicksDrawnAlike(Limit), Limit) << "no effect";
+    F.Add("Strip", 60, 10);
+    F.Engine.SetEffectFrames(F.Still("Strip", 0, 0), 6, 8);
+    F.Still("Strip", 0, 50, 3);
+    EXPECT_EQ(F.Engine.TicksDrawnAlike(Limit), 3) << "the soonest change of all";
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/vcl/progress_form.h"
 #include "platform/vcl/video.h"
 #include "platform/winapi/desktop.h"
+#include "platform/winapi/tick_count.h"
 
 namespace {
 
@@ -125,6 +126,25 @@ TEST_F(LoopTest, AnIdleHandlerThatIsDoneWakesTheLoopWhenItAsks) {
     App.Run();
     EXPECT_EQ(Idles, 20);
     EXPECT_EQ(Log, std::vector<std::string>{"key 112"});
+}
+
+// Work that fell due goes first: an event that came after the idle handler's work fell due
+// waits for the pass that does that work, and the wait leaves its event to the next pass.
+TEST_F(LoopTest, WorkThatFellDueGoesBeforeTheEventsThatCameAfterIt) {
+    int Idles = 0;
+    App.OnIdle = [&](TObject*, bool& Done) {
+        Done = true;
+        Log.push_back("idle " + std::to_string(++Idles));
+        App.DueAt(Idles == 1 ? GetTickCount() : GetTickCount() + 60 * 1000);
+        App.WakeAfter(0);
+    };
+    PushKey(SDLK_DELETE);
+    const uint64_t Taken = App.EventsTaken();
+    App.RunPasses(1, 0);
+    PushKey(SDLK_F1);
+    App.RunPasses(2, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"key 46", "idle 1", "idle 2", "key 112", "idle 3"}));
+    EXPECT_EQ(App.EventsTaken(), Taken + 2);
 }
 
 TEST_F(LoopTest, IdleHandlerMayRemoveItselfWhileRunning) {

@@ -305,6 +305,55 @@ TEST_F(LoadedGame, TicksStandStillOnlyWhenNothingIsUnderWay) {
     EXPECT_TRUE(Form.TicksStandStill()) << "a window over the game";
 }
 
+// On the level map only the card markers move, a frame turn every eight ticks: the ticks in
+// between are foreseen to leave the frame as it is, so the loop composes nothing for them
+// and sleeps through them. Each tick it leaves out would have sent nothing, each turn is
+// composed at its own tick, and the ticks keep their pace.
+TEST_F(LoadedGame, TheLoopSleepsThroughTheTicksBetweenTheCardMarkersTurns) {
+    Form.CmdStartGame();
+    Form.ShowHowToPlay = false;
+    ASSERT_EQ(Form.Game.State, 1);
+    ASSERT_FALSE(Form.SurfEngine.Effects.empty());
+    for (const TEffect& E : Form.SurfEngine.Effects) {
+        ASSERT_EQ(E.Name, "CardCursor");
+        ASSERT_EQ(E.CurrentFrameTime, 0);
+        ASSERT_EQ(E.TimeFrameChange, 8);
+    }
+    TPresenter* Presenter = Form.Display.DDPrimary->PresenterOf();
+    ASSERT_TRUE(Presenter);
+    Form.Pacer.Start(GetTickCount() - 190);  // twelve ticks due, taken one per pass
+    std::vector<int> Composed;
+    bool Done = false;
+    const int Before = Form.GameTicks;
+    for (int Tick = 1; Tick <= 12; ++Tick) {
+        const int Frames = Form.FrameCounter;
+        const uint64_t Sent = Presenter->PresentCount();
+        Form.AppIdle(&Form, Done);
+        ASSERT_EQ(Form.GameTicks, Before + Tick);
+        if (Form.FrameCounter != Frames) {
+            Composed.push_back(Tick);
+            if (Tick == 8) {
+                EXPECT_EQ(Presenter->PresentCount(), Sent + 1) << "the turn is sent";
+            }
+            continue;
+        }
+        Form.RenderFrame();
+        EXPECT_EQ(Presenter->PresentCount(), Sent) << "tick " << Tick << " changed the frame";
+    }
+    EXPECT_EQ(Composed, (std::vector<int>{1, 8}));
+
+    // The loop itself: a tick a pass, never ahead of the pace, a frame at each turn.
+    const int Ticks = Form.GameTicks, Frames = Form.FrameCounter;
+    const uint32_t Start = GetTickCount();
+    Form.Pacer.Start(Start);
+    ASSERT_TRUE(Form.Application.RunPasses(40, -1));
+    const int Taken = Form.GameTicks - Ticks;
+    EXPECT_GE(Taken, 35);
+    EXPECT_LE(Taken, 40);
+    EXPECT_GE(GetTickCount() - Start, uint32_t(Taken - 1) * 1000 / 60);
+    EXPECT_LE(Form.FrameCounter - Frames, 8);
+}
+
 TEST_F(LoadedGame, PauseStopsTheLoopAndResumeRestartsIt) {
     Form.AppDeactivate(&Form);
     EXPECT_FALSE(Form.Application.OnIdle);

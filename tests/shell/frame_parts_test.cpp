@@ -70,6 +70,10 @@ TEST(FramePacer, AStallDropsTheMissedTicksAndTheWaitEndsAtTheNextTick) {
     EXPECT_TRUE(Pacer.TakeTick(1000));
     EXPECT_FALSE(Pacer.TakeTick(1001));
     EXPECT_EQ(Pacer.MsToNextTick(1001), 15u);
+    // The ticks after the next fall due at the same pace, the next full second included.
+    EXPECT_EQ(Pacer.TickDueAt(), 1016u);
+    EXPECT_EQ(Pacer.TickDueAt(2), 1050u);
+    EXPECT_EQ(Pacer.TickDueAt(59), 2000u);
     // Two seconds without a pass: one tick, then the normal rate again, not a burst.
     EXPECT_TRUE(Pacer.TakeTick(3000));
     EXPECT_FALSE(Pacer.TakeTick(3001));

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/fire.h"
 #include "platform/vcl/message_box.h"
+#include "platform/winapi/tick_count.h"
 
 bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam) {
     SDL_Event Event{};
@@ -121,8 +122,15 @@ bool TApplication::QuitRequested() {
     return false;
 }
 
+bool TApplication::WorkDue() const {
+    return OnIdle && FDueSet && static_cast<int32_t>(GetTickCount() - FDueAtMs) >= 0;
+}
+
 void TApplication::Pass(int WaitMs) {
-    ProcessMessages();
+    // The idle handler's work that fell due goes before the events that came after it.
+    const bool Held = WorkDue();
+    FDueSet = false;
+    if (!Held) ProcessMessages();
     if (FTerminated) return;
     bool Done = true;
     FWakeAfterMs = -1;
@@ -131,14 +139,17 @@ void TApplication::Pass(int WaitMs) {
     } catch (...) {
         HandleException(this);
     }
-    if (!Done || FTerminated) return;
+    if (!Done || FTerminated || WorkDue()) return;
     if (OnIdle && FWakeAfterMs >= 0) WaitMs = FWakeAfterMs;
-    SDL_Event Event;
-    const int Got = WaitMs < 0 ? SDL_WaitEvent(&Event) : SDL_WaitEventTimeout(&Event, WaitMs);
-    if (Got) Dispatch(Event);
+    // The event that ends the wait stays queued: the next pass takes it, after due work.
+    if (WaitMs < 0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, WaitMs);
 }
 
 void TApplication::Dispatch(const SDL_Event& Event) {
+    ++FEventsTaken;
     try {
         if (Event.type == SDL_USEREVENT) {
             DispatchMessage(Event);

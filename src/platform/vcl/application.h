@@ -33,7 +33,9 @@ bool PostMessage(TForm* Wnd, uint32_t Msg, WPARAM wParam, LPARAM lParam);
 // The application object and its message loop. Each pass takes every waiting event to the
 // main form (posted messages through OnMessage first), then runs the idle handler; while
 // none is installed, or it leaves Done set, the loop sleeps until the next event comes, or
-// until the time the idle handler gave with WakeAfter.
+// until the time the idle handler gave with WakeAfter. Work the idle handler said falls due
+// at a time (DueAt) goes before the events that came from then on: a pass that starts later
+// than that runs the handler first and leaves the events to the next one.
 // An exception out of any handler goes to OnException, and the loop goes on. The
 // application holds the program's one start of SDL's video, and SIGINT and SIGTERM reach
 // the loop as SDL's quit event, which closes the main form as its close box does.
@@ -74,6 +76,14 @@ public:
     // Called from the idle handler: the wait after it ends after Ms at the latest, even in a
     // pass that would not wait or would wait longer.
     void WakeAfter(int Ms) { FWakeAfterMs = Ms; }
+    // Called from the idle handler: it has work falling due at TickCountMs (GetTickCount's
+    // clock), to be done before any event that comes from then on.
+    void DueAt(uint32_t TickCountMs) {
+        FDueAtMs = TickCountMs;
+        FDueSet = true;
+    }
+    // Events taken to the handlers so far, posted messages included.
+    uint64_t EventsTaken() const { return FEventsTaken; }
     // The main window could not be opened: the program ends with a failure.
     bool StartFailed() const { return FStartFailed; }
 
@@ -82,6 +92,7 @@ private:
     void Pass(int WaitMs);
     void Dispatch(const SDL_Event& Event);
     void DispatchMessage(const SDL_Event& Event);
+    bool WorkDue() const;
 
     // Started before any form can make a window, and ended after the forms' windows.
     TVideoOwner FVideo;
@@ -92,4 +103,7 @@ private:
     bool FTerminated = false;
     bool FActive = false;
     int FWakeAfterMs = -1;
+    bool FDueSet = false;
+    uint32_t FDueAtMs = 0;
+    uint64_t FEventsTaken = 0;
 };
