@@ -47,7 +47,9 @@ void AddRect(std::vector<TDDRect>& Rects, const TDDRect& R) {
 // Rectangles that overlap, or whose union costs little more than the two, become one; then
 // the cheapest unions are made until few enough are left.
 void MergeRects(std::vector<TDDRect>& Rects) {
-    constexpr int64_t Slack = 64 * 64;
+    // A rectangle more costs about what so many pixels do: the start menu's circling dots go
+    // one by one, not with the gaps between them.
+    constexpr int64_t Slack = 16 * 16;
     for (bool Merged = true; Merged;) {
         Merged = false;
         for (size_t i = 0; i < Rects.size() && !Merged; ++i)

@@ -200,7 +200,49 @@ int ScribbledSpots(SDL_Window* Window) {
     return Count;
 }
 
+// How many pixels of the window no longer show the scribble.
+int64_t SentPixels(SDL_Window* Window) {
+    SDL_Surface* S = SDL_GetWindowSurface(Window);
+    if (!S || S->format->BytesPerPixel != 4) return -1;
+    const uint32_t Mark = SDL_MapRGB(S->format, 0x12, 0x34, 0x56);
+    int64_t Count = 0;
+    for (int y = 0; y < S->h; ++y) {
+        const uint32_t* Row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(S->pixels) + y * S->pitch);
+        for (int x = 0; x < S->w; ++x) Count += Row[x] != Mark;
+    }
+    return Count;
+}
+
 }  // namespace
+
+// The start menu's dots circle without a pause: a tick sends little more than the places
+// they leave and take, not the gaps between them.
+TEST_F(LoadedGame, AStartMenuTickSendsTheDotsNotTheGapsBetweenThem) {
+    ASSERT_EQ(Form.Game.State, 0);
+    Form.RenderFrame();
+    int64_t Dots = 0;  // each dot's picture with the few pixels it moves in a tick
+    for (const TEffect& E : Form.SurfEngine.Effects) {
+        if (E.State != esvisible || E.WaitBeforStart > 0) continue;
+        const TSurface* Dot = SurfaceNamed(Form, E.SurfName);
+        ASSERT_TRUE(Dot);
+        Dots += int64_t(Dot->Width + 4) * (Dot->Height + 4);
+    }
+    ASSERT_GT(Dots, 0);
+    SDL_Window* Window = Form.Handle();
+    ASSERT_TRUE(Window);
+    int W = 0, H = 0;
+    SDL_GetWindowSize(Window, &W, &H);
+    const double Scale = std::min(W / 800.0, H / 600.0);
+    for (int Tick = 1; Tick <= 3; ++Tick) {
+        Scribble(Window);
+        Form.GameTick();
+        Form.RenderFrame();
+        const int64_t Sent = SentPixels(Window);
+        EXPECT_GT(Sent, 0) << "tick " << Tick;
+        EXPECT_LE(Sent, int64_t(2 * double(Dots) * Scale * Scale)) << "tick " << Tick;
+    }
+}
 
 // Between ticks an input that changes the picture is shown at once, without a tick; a pass
 // in which nothing changed sends nothing, and after whatever can spoil the window the next
