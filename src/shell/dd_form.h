@@ -145,7 +145,7 @@ private:
     uint32_t QuitPolled = 0;  // tick of the last look for a quit during the start
     void WatchQuitWhileLoading(bool On);
     void EndStartOnQuit();
-    HWND_ WindowRecord;  // the window as the display device sees it
+    HWND_ WindowRecord;       // the window as the display device sees it
     HWND DisplayWindow();
     bool SetUpDisplay();
     void DisplayFailed();
