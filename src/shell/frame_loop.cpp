@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/winapi/memory.h"
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
 
@@ -57,6 +58,10 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
         RenderFrame();
         EventsAtFrame = Events;
         QuietTicks = QuietTicksAhead();
+    }
+    if (FreeAfterFirstFrame) {
+        FreeAfterFirstFrame = false;
+        ReleaseFreeMemory();
     }
     Done = true;
     // After a tick that left nothing to move, no tick moves anything until an event comes:

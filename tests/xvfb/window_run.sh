@@ -166,8 +166,9 @@ CloseAndExpectExit
 [ -e "$Folder/saves/autosave.sav" ] && Fail "closing on the start menu wrote an autosave"
 
 # A level through its menus: "Menu", "Back to the game", "Level map" and "No" must leave it
-# in play, so that a click on a loose piece takes it. A held piece turns the board grey and
-# follows the cursor, so the screen then differs widely from the one before the click.
+# in play, so that a click on a loose piece takes it. A held piece follows the cursor, so the
+# screen around the parked pointer then differs from the one before the click; a piece may
+# be a single triangle, so nothing else need change much.
 Click() { xdotool mousemove --window "$(GameWindow)" "$1" "$2" click 1; sleep 0.4; }
 Park() { xdotool mousemove --window "$(GameWindow)" 700 560; sleep 0.4; }
 # A screenshot may fail for a moment while the machine is busy: a few tries.
@@ -179,8 +180,10 @@ SteadyScreenshot() {
     done
     return 1
 }
+# Pixels that differ around the parked pointer.
 ScreenChange() {
-    compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
+    compare -metric AE -fuzz 10% "$1[120x120+640+480]" "$2[120x120+640+480]" null: 2>&1 |
+        awk '{ printf "%d", $1 }'
 }
 # Points of the field where the screen is not the level's background, well inside what
 # covers it there: the board and the loose pieces. Forty of them, spread over the list.
@@ -213,7 +216,7 @@ while read -r X Y; do
     Click "$X" "$Y"
     Park
     SteadyScreenshot || Fail "no screen after a click on the field"
-    if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 5000 ]; then
+    if [ "$(ScreenChange "$Work/before.png" "$Work/shot.png")" -gt 300 ]; then
         Taken=yes
         break
     fi
