@@ -341,13 +341,10 @@ void CheckLevel(TChecker& C, const std::string& File, const std::string& Preview
 
 }  // namespace
 
-// The puzzle deepens along the map: few single cells over all levels, and no card beyond
-// the first row with clearly fewer cells under multi-cell pieces than a grid neighbour nearer
-// the start card (bigger pieces make fewer of them, so their cells are what counts).
-void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile,
-                const TLevelFigures& All) {
-    if (All.Pieces > 0 && 5 * All.SingleCells > All.Pieces)
-        C.Report.Fail(C.ArchiveName, "more than a fifth of all pieces are single cells");
+// The puzzle deepens along the map: no card beyond the first row with clearly fewer cells
+// under multi-cell pieces than a grid neighbour nearer the start card (bigger pieces make
+// fewer of them, so their cells are what counts).
+void CheckDepth(TChecker& C, const std::map<std::string, TLevelFigures>& ByFile) {
     const TGame& G = C.Form.Game;
     const int W = G.MapWidth, N = int(G.Cards.size());
     if (W == 0 || G.Accessible.empty()) return;
@@ -404,47 +401,36 @@ void CheckPuzzles(TChecker& C, const std::vector<std::string>& Files,
         100 * Share(Middle.BigCells, Middle.Cells), 100 * Share(Late.BigCells, Late.Cells),
         100 * Share(All.SingleCells, All.Pieces), 100 * Share(Later.Restricted, Later.Multi),
         100 * Share(All.Multipliers, All.Rules), 100 * Median(All.LargestShare));
-    // A target the data reaches fails the check when it is missed; one it does not reach
-    // yet is printed as such, so that every figure stays in sight.
-    auto Miss = [&](bool Enforced, const std::string& File, const std::string& What) {
-        if (Enforced)
-            C.Report.Fail(File, What);
-        else
-            std::printf("%s: not yet: %s\n", File.c_str(), What.c_str());
+    auto Below = [&](double Figure, double Target, const std::string& What) {
+        if (Figure < Target) C.Report.Fail(C.ArchiveName, What);
     };
-    auto Below = [&](bool Enforced, double Figure, double Target, const std::string& What) {
-        if (Figure < Target) Miss(Enforced, C.ArchiveName, What);
-    };
-    Below(true, Share(Middle.BigCells, Middle.Cells), 0.55,
+    Below(Share(Middle.BigCells, Middle.Cells), 0.55,
           "pieces of 4 cells or more cover less than 55% of levels 7 to 12");
-    Below(true, Share(Late.BigCells, Late.Cells), 0.65,
+    Below(Share(Late.BigCells, Late.Cells), 0.65,
           "pieces of 4 cells or more cover less than 65% of levels 13 to 24");
-    Below(false, 0.12, Share(All.SingleCells, All.Pieces),
-          "more than 12% of all pieces are single cells");
-    Below(true, Share(Later.Restricted, Later.Multi), 0.13,
+    Below(0.12, Share(All.SingleCells, All.Pieces), "more than 12% of all pieces are single cells");
+    Below(Share(Later.Restricted, Later.Multi), 0.13,
           "fewer than 13% of the multi-cell pieces of levels 7 to 24 are bound by the zones");
-    Below(true, 0.20, Share(All.Multipliers, All.Rules),
-          "more than 20% of the rules multiply the board");
-    Below(true, 0.5, Median(All.LargestShare),
+    Below(0.20, Share(All.Multipliers, All.Rules), "more than 20% of the rules multiply the board");
+    Below(0.5, Median(All.LargestShare),
           "on most starts the best board takes more than half its points from one rule");
     for (size_t l = 0; l < Levels.size(); ++l) {
         if (Levels[l].Starts > 0 && 20 * Levels[l].AtBest < 19 * Levels[l].Starts)
-            Miss(true, Files[l], "rank 4 is the best board in fewer than 95% of the starts");
+            C.Report.Fail(Files[l], "rank 4 is the best board in fewer than 95% of the starts");
         for (size_t k = 0; k < l; ++k)
             if (!Levels[l].Board.empty() && Levels[l].Board == Levels[k].Board)
                 C.Report.Fail(Files[l], "the same board as " + Files[k]);
         // Past the first levels none is much easier than the one before.
         if (l >= 6 && ClearlyMoreOften(Levels[l].Completed, Levels[l].Plays,
                                        Levels[l - 1].Completed, Levels[l - 1].Plays, 1.5))
-            Miss(true, Files[l],
-                 "random players complete it more than 1.5 times as often as " + Files[l - 1]);
+            C.Report.Fail(Files[l], "random players complete it more than 1.5 times as often as " +
+                                        Files[l - 1]);
     }
 }
 
 void CheckLevels(TChecker& C, const std::string& PreviewDir) {
     if (!PreviewDir.empty()) std::filesystem::create_directories(PreviewDir);
     std::map<std::string, TLevelFigures> ByFile;
-    TLevelFigures All;
     std::vector<std::string> Files;
     for (const TLevelCard& Card : C.Form.Game.Cards) Files.push_back(Card.FileName);
     std::sort(Files.begin(), Files.end());  // in the order the level list makes them
@@ -459,15 +445,7 @@ void CheckLevels(TChecker& C, const std::string& PreviewDir) {
         ByFile[File] = Figures;
         Played.push_back(File);
         Levels.push_back(Figures);
-        All.Pieces += Figures.Pieces;
-        All.SingleCells += Figures.SingleCells;
-        All.Big += Figures.Big;
-        All.Starts += Figures.Starts;
-        All.Reachable += Figures.Reachable;
-        All.Exhausted += Figures.Exhausted;
-        All.BeyondSolution += Figures.BeyondSolution;
-        All.AtBest += Figures.AtBest;
     }
-    CheckDepth(C, ByFile, All);
+    CheckDepth(C, ByFile);
     CheckPuzzles(C, Played, Levels);
 }

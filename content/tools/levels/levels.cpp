@@ -34,6 +34,7 @@ bool Inside(const Region& r, double x, double y) {
     double dx = x - r.a, dy = y - r.b;
     if (r.kind == "ellipse") return dx * dx / (r.c * r.c) + dy * dy / (r.d * r.d) <= 1;
     if (r.kind == "diamond") return std::abs(dx) / r.c + std::abs(dy) / r.d <= 1;
+    if (r.kind == "cell") return std::abs(dx) <= 3 && std::abs(dy) <= 3;
     return x >= r.a && x <= r.c && y >= r.b && y <= r.d;  // rect: corners
 }
 
@@ -138,10 +139,13 @@ MapSpec ReadLevelSpecs(const std::string& path) {
             need(3);
             l.at = {Int(path, line, w[1]), Int(path, line, w[2])};
         } else if (w[0] == "+" || w[0] == "-") {
-            need(6);
-            Region r{w[0] == "+",     w[1],           std::stod(w[2]), std::stod(w[3]),
-                     std::stod(w[4]), std::stod(w[5])};
-            if (r.kind != "ellipse" && r.kind != "rect" && r.kind != "diamond")
+            need(w.size() > 1 && w[1] == "cell" ? 4 : 6);
+            Region r{w[0] == "+", w[1], std::stod(w[2]), std::stod(w[3])};
+            if (r.kind != "cell") {
+                r.c = std::stod(w[4]);
+                r.d = std::stod(w[5]);
+            }
+            if (r.kind != "ellipse" && r.kind != "rect" && r.kind != "diamond" && r.kind != "cell")
                 Fail(path, line, "unknown region " + r.kind);
             l.regions.push_back(r);
         } else if (w[0] == "zones") {
@@ -365,8 +369,9 @@ Board MakeBoard(const LevelSpec& spec) {
                 s.at = {spec.at.x + dx, spec.at.y + dy};
                 s.cells = spec.cells + grow;
                 Board b = ScaledBoard(s);
-                // Off the middle only when no centred outline takes the pieces.
-                const double cost = FillCost(spec, b) + (Centred(b) ? 0 : 1e6);
+                // A cut off the middle never counts, however few holes it leaves.
+                if (!Centred(b)) continue;
+                const double cost = FillCost(spec, b);
                 if (cost < bestCost) {
                     bestCost = cost;
                     best = b;
@@ -380,7 +385,8 @@ Board MakeBoard(const LevelSpec& spec) {
             if (t.weight > 0 &&
                 !PlaceableOnBoard(b, recs[t.record].Shape(), SuffixZones(ZoneSuffixes()[t.suffix])))
                 which += " " + recs[t.record].name + ZoneSuffixes()[t.suffix];
-        throw std::runtime_error("level " + spec.name + ": no outline takes every turn:" + which);
+        throw std::runtime_error("level " + spec.name +
+                                 ": no centred outline takes every turn:" + which);
     }
     made[key.str()] = best;
     return best;

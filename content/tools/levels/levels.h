@@ -10,7 +10,7 @@
 
 struct Region {
     bool add = true;
-    std::string kind;  // "ellipse", "rect", "diamond"
+    std::string kind;  // "ellipse", "rect", "diamond", "cell" (the one whose centroid is at a, b)
     double a = 0, b = 0, c = 0, d = 0;
 };
 
