@@ -81,31 +81,37 @@ void TSurfEngine::DropBorder(TSurface& Picture) const {
     if (w != whole.Width() || h != whole.Height() || Picture.AlphaWidth != w ||
         Picture.Alpha.size() != size_t(w) * size_t(h))
         return;
+    if (size_t(w) * size_t(h) * size_t(bytes + 1) < LeastBorderBytes) return;
     const uint8_t* pixels = whole.Pixels();
     const uint8_t* mask = Picture.Alpha.data();
     const size_t pitch = size_t(whole.Pitch());
-    const auto border = [&](int32_t x, int32_t y) {
-        return mask[size_t(y) * size_t(w) + size_t(x)] == mask[0] &&
-               std::memcmp(pixels + size_t(y) * pitch + size_t(x) * size_t(bytes), pixels,
-                           size_t(bytes)) == 0;
-    };
-    const auto borderRow = [&](int32_t y) {
-        for (int32_t x = 0; x < w; ++x)
-            if (!border(x, y)) return false;
-        return true;
+    // A row of the corner's pixel: what a row of the border is.
+    auto row = std::make_shared<TPictureBorder>();
+    row->Mask.assign(size_t(w), mask[0]);
+    row->Pixels.resize(size_t(w) * size_t(bytes));
+    for (int32_t x = 0; x < w; ++x)
+        std::memcpy(row->Pixels.data() + size_t(x) * size_t(bytes), pixels, size_t(bytes));
+    // Columns From to To - 1 of row y are border.
+    const auto border = [&](int32_t y, int32_t From, int32_t To) {
+        const size_t at = size_t(From) * size_t(bytes), n = size_t(To - From);
+        return std::memcmp(pixels + size_t(y) * pitch + at, row->Pixels.data() + at,
+                           n * size_t(bytes)) == 0 &&
+               std::memcmp(mask + size_t(y) * size_t(w) + size_t(From), row->Mask.data(), n) == 0;
     };
     int32_t top = 0, bottom = h;
-    while (top < h && borderRow(top)) ++top;
+    while (top < h && border(top, 0, w)) ++top;
     if (top == h) return;
-    while (borderRow(bottom - 1)) --bottom;
+    while (border(bottom - 1, 0, w)) --bottom;
     int32_t left = w, right = 0;
     for (int32_t y = top; y < bottom; ++y) {
-        int32_t x = 0;
-        while (x < left && border(x, y)) ++x;
-        left = std::min(left, x);
-        int32_t end = w;
-        while (end > right && border(end - 1, y)) --end;
-        right = std::max(right, end);
+        if (!border(y, 0, left)) {
+            left = 0;
+            while (border(y, left, left + 1)) ++left;
+        }
+        if (!border(y, right, w)) {
+            right = w;
+            while (border(y, right - 1, right)) --right;
+        }
     }
     const int32_t keptW = right - left, keptH = bottom - top;
     const size_t dropped = size_t(w) * size_t(h) - size_t(keptW) * size_t(keptH);
@@ -123,13 +129,8 @@ void TSurfEngine::DropBorder(TSurface& Picture) const {
         std::memcpy(keptMask.data() + size_t(y) * size_t(keptW),
                     mask + size_t(top + y) * size_t(w) + size_t(left), size_t(keptW));
     }
-    auto row = std::make_shared<TPictureBorder>();
     row->Left = left;
     row->Top = top;
-    row->Mask.assign(size_t(w), mask[0]);
-    row->Pixels.resize(size_t(w) * size_t(bytes));
-    for (int32_t x = 0; x < w; ++x)
-        std::memcpy(row->Pixels.data() + size_t(x) * size_t(bytes), pixels, size_t(bytes));
     Picture.Surface = std::move(kept);
     Picture.Alpha = TSharedBytes(std::move(keptMask));
     Picture.AlphaWidth = keptW;
