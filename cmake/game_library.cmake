@@ -15,6 +15,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SIMPLEINI REQUIRED IMPORTED_TARGET simpleini)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
+# SDL's own X11 libraries: the full-screen start asks the X server whether a window manager runs.
+find_package(X11)
 
 get_filename_component(QUILLORA_TOP ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(QUILLORA_WARNINGS -Wall -Wextra)
@@ -29,4 +31,8 @@ function(quillora_library name)
   target_compile_options(${name} PRIVATE ${QUILLORA_WARNINGS})
   target_link_libraries(${name} PUBLIC PkgConfig::SDL2 PkgConfig::OPENMPT PkgConfig::PNG
                         PkgConfig::SIMPLEINI JPEG::JPEG ZLIB::ZLIB)
+  if(X11_FOUND)
+    target_link_libraries(${name} PUBLIC X11::X11)
+    target_compile_definitions(${name} PRIVATE QUILLORA_X11=1)
+  endif()
 endfunction()

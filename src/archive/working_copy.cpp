@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/image/png_image.h"
@@ -133,7 +138,46 @@ bool WorkingCopyWhole(const TFileFolder& Copy, const TFileFolder& Shipped) {
     if (Copy.Dir().size() != Expected) return false;
     TLook Look(Copy, Shipped);
     if (!LaidOutWhole(Copy, Look.CopyFile.Length())) return false;
-    for (size_t i = 0; i < Copy.Dir().size(); ++i)
-        if (!Look.MemberWhole(int(i))) return false;
-    return true;
+    // Every start looks at every member: on every core, in runs taken in turn, so that the
+    // look holds the start up little.
+    constexpr size_t Run = 16;
+    const size_t Count = Copy.Dir().size();
+    std::atomic<size_t> Next{0};
+    std::atomic<bool> Whole{true};
+    auto LookAtRuns = [&](TLook& L) {
+        for (size_t First; Whole && (First = Next.fetch_add(Run)) < Count;)
+            for (size_t i = First; i < std::min(First + Run, Count); ++i)
+                if (!L.MemberWhole(int(i))) {
+                    Whole = false;
+                    return;
+                }
+    };
+    const size_t Threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                            (Count + Run - 1) / Run);
+    std::vector<std::exception_ptr> Failed(Threads);
+    {
+        std::vector<std::jthread> Helpers;
+        for (size_t k = 1; k < Threads; ++k) {
+            try {
+                Helpers.emplace_back([&, k] {
+                    try {
+                        // A helper that cannot open the files leaves its runs to the others.
+                        TLook Own(Copy, Shipped);
+                        if (Own.CopyFile.Length() >= 0 && Own.ShippedFile.Length() >= 0)
+                            LookAtRuns(Own);
+                    } catch (...) {
+                        Failed[k] = std::current_exception();
+                        Whole = false;
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // the threads there are do it all
+            }
+        }
+        LookAtRuns(Look);
+    }
+    // What failed on a helper fails the look as it would have on this thread.
+    for (const std::exception_ptr& E : Failed)
+        if (E) std::rethrow_exception(E);
+    return Whole;
 }

@@ -134,6 +134,8 @@ public:
 private:
     enum class TRunPhase { Starting, Loading, Running };
     TRunPhase Phase = TRunPhase::Starting;
+    // What the loading left free goes back after the start menu's first frame.
+    bool FreeAfterFirstFrame = false;
     bool GameLoaded = false;  // the loading sequence has run
     uint32_t QuitPolled = 0;  // tick of the last look for a quit during the start
     void WatchQuitWhileLoading(bool On);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/winapi/memory.h"
 #include "platform/winapi/tick_count.h"
 #include "shell/dd_form.h"
 
@@ -46,6 +47,10 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
     const bool Ticked = Pacer.TakeTick(Now);
     if (Ticked) GameTick();
     RenderFrame();
+    if (FreeAfterFirstFrame) {
+        FreeAfterFirstFrame = false;
+        ReleaseFreeMemory();
+    }
     Done = true;
     // After a tick that left nothing to move, no tick moves anything until an event comes:
     // the loop sleeps till then, and the pacer starts afresh.

@@ -16,19 +16,22 @@ std::vector<std::string> TileNames() {
     return names;
 }
 
-// What was decoded ahead and not taken goes with the loading, however it ends.
+// What was decoded ahead and not taken goes with the loading, however it ends. The memory
+// left free goes back at once after a loading that failed, else after the start menu's first
+// frame, so that the menu is not kept waiting for it.
 struct TDecodedAhead {
     TPictureDecoder& Decoder;
+    const bool& FreeLater;
     ~TDecodedAhead() {
         Decoder.Clear();
-        ReleaseFreeMemory();
+        if (!FreeLater) ReleaseFreeMemory();
     }
 };
 
 }  // namespace
 
 void TDDForm::RunGame() {
-    const TDecodedAhead Ahead{SurfEngine.Decoder};
+    const TDecodedAhead Ahead{SurfEngine.Decoder, FreeAfterFirstFrame};
     Application.OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     Application.OnDeactivate = [this](TObject* Sender) { AppDeactivate(Sender); };
     Application.OnActivate = [this](TObject* Sender) { AppActivate(Sender); };
@@ -71,6 +74,7 @@ void TDDForm::RunGame() {
     CurrentMusic = "ritm.it";
     FPSMark = GetTickCount();
     PostMessage(this, WM_ACTIVATEAPP, 1, 0);
+    FreeAfterFirstFrame = true;
 }
 
 // The configured depth first, then 16 bits; the setting keeps its value either way.

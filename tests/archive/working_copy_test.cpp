@@ -106,4 +106,31 @@ TEST_F(WorkingCopyTest, ACutOrAChangeAnywhereShows) {
     }
 }
 
+// Enough members to be looked at on several threads: a change shows wherever it lies.
+TEST(WorkingCopyOfManyMembers, AChangeShowsInAnyRun) {
+    TempFolder Temp;
+    const std::string Shipped = Temp.File("shipped.zxc"), Copy = Temp.File("copy.zxc");
+    std::vector<TMember> Members;
+    for (int i = 0; i < 300; ++i)
+        Members.push_back({"t" + std::to_string(i) + ".txt", BytesOf("text " + std::to_string(i))});
+    WriteArchive(Shipped, Members);
+    TPNGMorf(90).MorphFile(Shipped, Copy);
+    const std::string Made = ReadFile(Copy);
+    auto Whole = [&] {
+        TFileFolder CopyFolder(Copy), ShippedFolder(Shipped);
+        return WorkingCopyWhole(CopyFolder, ShippedFolder);
+    };
+    EXPECT_TRUE(Whole());
+    for (int Spoiled : {0, 150, 299}) {
+        SCOPED_TRACE(Spoiled);
+        TFileFolder Folder(Copy);
+        const TDirEntry& E =
+            Folder.Dir().at(size_t(Folder.IndexOf("t" + std::to_string(Spoiled) + ".txt")));
+        std::string B = Made;
+        B[size_t(Folder.DataStart() + E.Offset)] ^= 1;
+        WriteFile(Copy, B);
+        EXPECT_FALSE(Whole());
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/x11_display.h"
 
 namespace {
 
@@ -193,21 +194,42 @@ TPresenter::~TPresenter() {
 
 void TPresenter::Present(const uint8_t* pixels, int32_t pitch,
                          const std::vector<TDDRect>& changed) {
+    const auto* show =
+        static_cast<const TFirstFrameShow*>(SDL_GetWindowData(Window, ShowWithFirstFrameKey));
     const uint64_t before = Presents;
+    // The server keeps nothing drawn into an unmapped window: the first frame only goes into
+    // the window's surface, to be shown as the window maps.
+    HoldBack = show && !FRenderer;
     PresentChanged(pixels, pitch, changed);
-    if (Presents == before || SDL_GetWindowData(Window, ShowWithFirstFrameKey) == nullptr) return;
-    // Drawn while the window was unmapped, the frame need not have been kept: once it is on
-    // the screen, all of it again, and once more after full screen if that changed the window.
-    const bool fullScreen = static_cast<const TFirstFrameShow*>(
-                                SDL_GetWindowData(Window, ShowWithFirstFrameKey))->FullScreen;
-    ShowMarkedWindow(Window, false);
-    FullPending = true;
-    PresentChanged(pixels, pitch, {});
+    HoldBack = false;
+    if (Presents == before || !show) return;
+    const bool fullScreen = show->FullScreen;
+    SDL_SetWindowData(Window, ShowWithFirstFrameKey, nullptr);
+    // Where the server can paint the frame as it maps the window, nothing else is ever seen
+    // there; elsewhere the frame follows the map at once.
+    if (!Surface || !ShowWithBackground(Window, Surface)) {
+        SDL_ShowWindow(Window);
+        SendAgain(pixels, pitch);
+    }
+    SDL_RaiseWindow(Window);
+    // All of it once more where full screen changed the window.
     if (fullScreen) {
-        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterDesktopFullScreen(Window);
         PresentChanged(pixels, pitch, {});
     }
     Presents = before + 1;  // one frame, however often it was sent
+}
+
+// The window's surface holds the frame as last drawn; where it is still the window's, the
+// frame goes out as it stands, without converting it anew.
+void TPresenter::SendAgain(const uint8_t* pixels, int32_t pitch) {
+    if (!FRenderer && Surface && SDL_GetWindowSurface(Window) == Surface &&
+        Surface->w == FittedWidth && Surface->h == FittedHeight) {
+        SDL_UpdateWindowSurface(Window);
+        return;
+    }
+    FullPending = true;
+    PresentChanged(pixels, pitch, {});
 }
 
 void TPresenter::PresentChanged(const uint8_t* pixels, int32_t pitch,
@@ -305,6 +327,7 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
         sent.push_back({ViewX + x0, ViewY + y0, x1 - x0, y1 - y0});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (HoldBack) return;
     if (whole)
         SDL_UpdateWindowSurface(Window);
     else if (!sent.empty())
@@ -379,8 +402,15 @@ bool ShowMarkedWindow(SDL_Window* window, bool fullScreenToo) {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     if (fullScreenToo && static_cast<const TFirstFrameShow*>(mark)->FullScreen)
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterDesktopFullScreen(window);
     return true;
+}
+
+void EnterDesktopFullScreen(SDL_Window* window) {
+    // Without a window manager the window is as full screen as it can be once it covers the
+    // display, and asking SDL would only hold the start for the answer of none.
+    if (CoversUnmanagedDisplay(window)) return;
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool WindowClientArea(HWND wnd, TDDRect& area) {

@@ -61,6 +61,7 @@ private:
     TPresenter() = default;
     bool MakeTexture();
     void PresentChanged(const uint8_t* pixels, int32_t pitch, const std::vector<TDDRect>& changed);
+    void SendAgain(const uint8_t* pixels, int32_t pitch);
     void PresentToTexture(const uint8_t* pixels, int32_t pitch, const std::vector<TDDRect>& rects);
     void PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, int32_t pitch,
                           const std::vector<TDDRect>& rects);
@@ -90,6 +91,7 @@ private:
     TScaleMap Columns, Rows;
     std::vector<uint8_t> Line;  // one frame row in the window's format, before scaling
     bool FullPending = true;
+    bool HoldBack = false;  // the frame goes into the window's surface only
     bool Watching = false;
     uint64_t Presents = 0;
 };

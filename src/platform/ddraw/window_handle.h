@@ -27,3 +27,5 @@ constexpr const char* ShowWithFirstFrameKey = "quillora.show-with-first-frame";
 // Puts a window so marked on the screen, in full screen too unless the caller enters it
 // itself, and clears the mark; false when it had none.
 bool ShowMarkedWindow(SDL_Window* window, bool fullScreenToo = true);
+// Desktop full screen for a window on the screen.
+void EnterDesktopFullScreen(SDL_Window* window);

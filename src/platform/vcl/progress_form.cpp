@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/ddraw/x11_display.h"
 #include "platform/vcl/bitmap_font.h"
 #include "platform/vcl/video.h"
 #include "platform/winapi/code_page.h"
@@ -60,6 +61,10 @@ void TForm2::Show() {
             SDL_CreateWindow(Windows1252ToUtf8(Caption).c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, ClientWidth, ClientHeight, SDL_WINDOW_HIDDEN);
         if (!FWindow) return;
+        // Painted first, the new window goes on the screen with its picture in it.
+        Repaint();
+        SDL_Surface* Surface = SDL_GetWindowSurface(FWindow);
+        if (Surface && ShowWithBackground(FWindow, Surface)) return;
     }
     SDL_ShowWindow(FWindow);
     Repaint();
