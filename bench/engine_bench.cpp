@@ -66,7 +66,8 @@ void PixmanOverAt(benchmark::State& state, int32_t bits) {
     Scene scene(bits);
     IDirectDrawSurface7& src = *scene.Engine.Surfaces[0].Surface;
     IDirectDrawSurface7& dst = *scene.Engine.Surfaces[1].Surface;
-    std::vector<uint8_t> maskBytes = scene.Engine.Surfaces[0].Alpha;
+    const TSharedBytes& mask = scene.Engine.Surfaces[0].Alpha;
+    std::vector<uint8_t> maskBytes(mask.begin(), mask.end());
     const auto opacity = static_cast<uint32_t>(state.range(0));
     // Opacity scales the mask, as the engine's coverage does.
     for (auto& m : maskBytes) m = static_cast<uint8_t>(m * opacity / 255);
@@ -103,8 +104,9 @@ void BM_DrawText(benchmark::State& state) {
     glyphs.Height = 20;
     engine.CreateSurface(device.DDObject, glyphs.Surface, glyphs.Width, glyphs.Height);
     std::mt19937 rng(9);
-    glyphs.Alpha.resize(static_cast<size_t>(glyphs.Width) * glyphs.Height);
-    for (auto& a : glyphs.Alpha) a = rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+    std::vector<uint8_t> coverage(static_cast<size_t>(glyphs.Width) * glyphs.Height);
+    for (auto& a : coverage) a = rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+    glyphs.Alpha = std::move(coverage);
     engine.AddSurface(std::move(glyphs));
     TSurface dst;
     dst.Name = "dst";

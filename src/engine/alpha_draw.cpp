@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -34,23 +35,34 @@ private:
     LPDIRECTDRAWSURFACE7 FSurface;
 };
 
+// Pixels and their mask to blend from: rows Pitch and MaskPitch bytes apart (0 repeats one
+// row), Width x Height of them.
+struct TBlendSource {
+    const uint8_t* Pixels = nullptr;
+    int64_t Pitch = 0;
+    const uint8_t* Mask = nullptr;
+    int64_t MaskPitch = 0;
+    int64_t Width = 0, Height = 0;
+    int32_t Bits = 0;
+};
+
+// An inclusive rectangle of source pixels, wide enough to be moved and cut without overflow.
+struct TSourceRect {
+    int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // Blends the inclusive source rectangle Rect with its corner at (X, Y). The rectangle is cut
-// to the source and its mask, then to the destination and Clip (exclusive edges), so nothing
-// outside them is touched.
-void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t X, int64_t Y,
-               TRect Rect, const TBlendParams& P, const DDPIXELFORMAT& Format,
-               const TDDRect& Clip) {
-    if (!S.Pixels || !D.Pixels || S.Bits != D.Bits || Src.AlphaWidth <= 0) return;
-    const int64_t maskRows = static_cast<int64_t>(Src.Alpha.size()) / Src.AlphaWidth;
-    const int64_t srcW = std::min<int64_t>(S.Width, Src.AlphaWidth);
-    const int64_t srcH = std::min<int64_t>(S.Height, maskRows);
+// to the source, then to the destination and Clip (exclusive edges), so nothing outside them
+// is touched.
+void BlendRect(const TBlendSource& S, const TLocked& D, int64_t X, int64_t Y, TSourceRect Rect,
+               const TBlendParams& P, const DDPIXELFORMAT& Format, const TDDRect& Clip) {
     int64_t left = Rect.Left, top = Rect.Top, right = Rect.Right, bottom = Rect.Bottom;
     // Destination of source column x is X + x - Rect.Left: keep that offset while cutting.
     const int64_t offX = X - Rect.Left, offY = Y - Rect.Top;
     left = std::max<int64_t>({left, 0, -offX, Clip.left - offX});
     top = std::max<int64_t>({top, 0, -offY, Clip.top - offY});
-    right = std::min<int64_t>({right, srcW - 1, D.Width - 1 - offX, Clip.right - 1 - offX});
-    bottom = std::min<int64_t>({bottom, srcH - 1, D.Height - 1 - offY, Clip.bottom - 1 - offY});
+    right = std::min<int64_t>({right, S.Width - 1, D.Width - 1 - offX, Clip.right - 1 - offX});
+    bottom = std::min<int64_t>({bottom, S.Height - 1, D.Height - 1 - offY, Clip.bottom - 1 - offY});
     if (right < left || bottom < top) return;
 
     const int32_t bytes = S.Bits / 8;
@@ -68,9 +80,9 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
                         static_cast<size_t>(srcPitch));
         srcBase = snapshot.data();
     }
-    const uint8_t* mask = Src.Alpha.data() + top * Src.AlphaWidth + left;
+    const uint8_t* mask = S.Mask + top * S.MaskPitch + left;
     uint8_t* dst = D.Pixels + (top + offY) * D.Pitch + (left + offX) * bytes;
-    for (size_t r = 0; r < rows; ++r, srcBase += srcPitch, mask += Src.AlphaWidth, dst += D.Pitch) {
+    for (size_t r = 0; r < rows; ++r, srcBase += srcPitch, mask += S.MaskPitch, dst += D.Pitch) {
         switch (S.Bits) {
             case 32:
                 BlendRow32(dst, srcBase, mask, count, P);
@@ -85,6 +97,47 @@ void BlendRect(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t 
             default:
                 return;
         }
+    }
+}
+
+// BlendRect on a picture; one kept without its border blends the part inside from its
+// surface and the border from its one row, which gives the pixels of the whole picture.
+void BlendPicture(const TSurface& Src, const TLocked& S, const TLocked& D, int64_t X, int64_t Y,
+                  TRect Rect, const TBlendParams& P, const DDPIXELFORMAT& Format,
+                  const TDDRect& Clip) {
+    if (!S.Pixels || !D.Pixels || S.Bits != D.Bits || Src.AlphaWidth <= 0) return;
+    const int64_t maskRows = static_cast<int64_t>(Src.Alpha.size()) / Src.AlphaWidth;
+    const TBlendSource kept{S.Pixels,
+                            S.Pitch,
+                            Src.Alpha.data(),
+                            Src.AlphaWidth,
+                            std::min<int64_t>(S.Width, Src.AlphaWidth),
+                            std::min<int64_t>(S.Height, maskRows),
+                            S.Bits};
+    const TSourceRect whole{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+    if (!Src.Border) {
+        BlendRect(kept, D, X, Y, whole, P, Format, Clip);
+        return;
+    }
+    const TPictureBorder& border = *Src.Border;
+    const int64_t l = border.Left, t = border.Top;
+    BlendRect(kept, D, X, Y, {whole.Left - l, whole.Top - t, whole.Right - l, whole.Bottom - t}, P,
+              Format, Clip);
+    // A clear border leaves the target as it is.
+    if (border.Mask.empty() || border.Mask[0] == 0) return;
+    const int64_t w = static_cast<int64_t>(border.Mask.size()), h = Src.Height;
+    const TBlendSource row{border.Pixels.data(), 0, border.Mask.data(), 0, w, h, S.Bits};
+    const int64_t r = l + kept.Width, b = t + kept.Height;
+    // Above, below, left of and right of the part inside, exclusive edges.
+    const std::array<std::array<int64_t, 4>, 4> bands = {
+        {{0, 0, w, t}, {0, b, w, h}, {0, t, l, b}, {r, t, w, b}}};
+    for (const auto& band : bands) {
+        const TSourceRect part{std::max(band[0], whole.Left), std::max(band[1], whole.Top),
+                               std::min(band[2] - 1, whole.Right),
+                               std::min(band[3] - 1, whole.Bottom)};
+        if (part.Right < part.Left || part.Bottom < part.Top) continue;
+        BlendRect(row, D, X + part.Left - whole.Left, Y + part.Top - whole.Top, part, P, Format,
+                  Clip);
     }
 }
 
@@ -106,17 +159,19 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
         return;
     const TSurface* src = Find(SrcName);
     if (!src || src->AlphaWidth == -1) return;
-    const TSurface* dst = Find(DstName);
+    const TSurface* dst = FindWhole(DstName);
     if (!dst) return;
     DDPIXELFORMAT format;
     src->Surface->GetPixelFormat(&format);
     const TLocked s(src->Surface, DDLOCK_READONLY);
     const TLocked d(dst->Surface);
-    const TRect rect = SrcRect ? *SrcRect : TRect{0, 0, s.Width - 1, s.Height - 1};
+    const TRect rect = SrcRect       ? *SrcRect
+                       : src->Border ? TRect{0, 0, src->Width - 1, src->Height - 1}
+                                     : TRect{0, 0, s.Width - 1, s.Height - 1};
     const TBlendParams p =
         AlphaParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
-    BlendRect(*src, s, d, X, Y, rect, p, format,
-              FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height});
+    BlendPicture(*src, s, d, X, Y, rect, p, format,
+                 FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height});
 }
 
 const TSurfFont* TSurfEngine::FindFont(const std::string& Name) const {
@@ -141,7 +196,7 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
         return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs || glyphs->AlphaWidth == -1) return;
-    const TSurface* dst = Find(DstName);
+    const TSurface* dst = FindWhole(DstName);
     if (!dst) return;
     const TSurfFont* font = FindFont(FontName);
     if (!font) return;
@@ -168,8 +223,8 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
         const auto clamp = [](int64_t v) {
             return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
         };
-        BlendRect(*glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)}, p,
-                  format, clip);
+        BlendPicture(*glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)},
+                     p, format, clip);
         pen += advance;
     }
 }

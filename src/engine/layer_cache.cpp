@@ -104,14 +104,14 @@ void TSurfEngine::BeginLayer(const std::string& Target) {
 
 TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) const {
     if (!Source) return {};
+    // A picture kept without its border is drawn whole.
+    const int32_t W = Source->Border ? Source->Width : Source->Surface->Width();
+    const int32_t H = Source->Border ? Source->Height : Source->Surface->Height();
     switch (Call.Kind) {
         case TLayerCall::Copy:
-            return FrameArea(Call.X, Call.Y, Source->Surface->Width(), Source->Surface->Height(),
-                             FTargetWidth, FTargetHeight);
+            return FrameArea(Call.X, Call.Y, W, H, FTargetWidth, FTargetHeight);
         case TLayerCall::Alpha: {
-            const TRect R = Call.HasRect ? Call.Rect
-                                         : TRect{0, 0, Source->Surface->Width() - 1,
-                                                 Source->Surface->Height() - 1};
+            const TRect R = Call.HasRect ? Call.Rect : TRect{0, 0, W - 1, H - 1};
             return FrameArea(Call.X, Call.Y, int64_t(R.Right) - R.Left + 1,
                              int64_t(R.Bottom) - R.Top + 1, FTargetWidth, FTargetHeight);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -27,6 +28,49 @@ inline constexpr std::array<const char*, 3> WorkSurfaceNames = {
     "MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
 inline constexpr int32_t WorkSurfaceWidth = 800, WorkSurfaceHeight = 600;
 
+// Bytes that copies share until one of them is changed, which then gets its own: pictures
+// with the same mask keep it once.
+class TSharedBytes {
+public:
+    using value_type = uint8_t;
+    using iterator = const uint8_t*;
+    using const_iterator = const uint8_t*;
+
+    TSharedBytes() = default;
+    TSharedBytes(std::vector<uint8_t> Bytes);
+
+    size_t size() const { return FBytes ? FBytes->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const uint8_t* data() const { return FBytes ? FBytes->data() : nullptr; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + size(); }
+    uint8_t operator[](size_t i) const { return (*FBytes)[i]; }
+    uint8_t& operator[](size_t i);
+    void assign(size_t Count, uint8_t Value);
+    void clear() { FBytes.reset(); }
+    // The same bytes held once.
+    bool SharedWith(const TSharedBytes& Other) const { return FBytes && FBytes == Other.FBytes; }
+
+    friend bool operator==(const TSharedBytes& A, const TSharedBytes& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+    friend bool operator==(const TSharedBytes& A, const std::vector<uint8_t>& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+
+private:
+    std::shared_ptr<std::vector<uint8_t>> FBytes;
+};
+
+// A loaded picture whose border is all one pixel (colour and coverage) is kept without it:
+// its surface and mask hold only the part inside, whose corner is at (Left, Top) of the
+// picture, and one row of the border's pixel stands for the rest.
+struct TPictureBorder {
+    int32_t Left = 0, Top = 0;
+    std::vector<uint8_t> Pixels;  // the border's pixel, the picture's width times
+    std::vector<uint8_t> Mask;    // its coverage, as many times
+};
+
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
 struct TSurface {
@@ -35,8 +79,10 @@ struct TSurface {
     int32_t AlphaWidth = -1;  // -1 without a mask, else the mask's row length (the width)
     int32_t Width = 0;
     int32_t Height = 0;
-    std::vector<uint8_t> Alpha;  // Width x Height bytes, rows from the top; empty without
+    TSharedBytes Alpha;  // AlphaWidth bytes a row, rows from the top; empty without
     LPDIRECTDRAWSURFACE7 Surface;
+    // Set when Surface and Alpha hold only the inside of the picture (Width x Height).
+    std::shared_ptr<const TPictureBorder> Border;
 };
 
 // A bitmap font: its glyphs stand side by side in row 0 of the surface of the same name; the
@@ -46,6 +92,11 @@ struct TSurfFont {
     TIntegers Bounds;
     int32_t Height = 0;
 };
+
+// Pixel (X, Y) of the whole picture, which must lie inside it: its bytes, and its coverage
+// (255 without a mask).
+const uint8_t* PictureBytesAt(const TSurface& Picture, int32_t X, int32_t Y);
+uint8_t CoverageAt(const TSurface& Picture, int32_t X, int32_t Y);
 
 // One drawing call kept for a frame, with everything its result depends on, so that equal
 // lists of calls draw equal pictures, and the part of the frame it may touch.
@@ -288,6 +339,14 @@ private:
     std::map<std::pair<const TFileFolder*, std::string>, TLoadedPicture> FLoaded;
     bool ShareLoaded(const TFileFolder& Folder, const std::string& Name, const std::string& Member);
     void NoteLoaded(const TFileFolder& Folder, const std::string& Member);
+    // Keeps a large border of one pixel as a single row (see TPictureBorder).
+    void DropBorder(TSurface& Picture) const;
+    // The picture whole again, border and all, before anything copies or keys it whole or
+    // draws into it; false when there is no such picture.
+    bool MakeWhole(const std::string& Name);
+    // A loaded mask equal to one kept already shares its bytes.
+    void ShareMask(TSurface& Picture);
+    std::unordered_multimap<uint64_t, TSharedBytes> FMasks;  // loaded masks, by a sample
 
     mutable std::unordered_map<std::string, size_t> FIndex;
     mutable size_t FIndexedSize = 0;
@@ -310,6 +369,8 @@ private:
     int EffectRandomBelow(int N);
 
     const TSurface* Find(const std::string& Name) const;
+    // Find for a picture about to be drawn into or copied whole (see MakeWhole).
+    const TSurface* FindWhole(const std::string& Name);
     // The font text is drawn in: the last one of that name.
     const TSurfFont* FindFont(const std::string& Name) const;
 };

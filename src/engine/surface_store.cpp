@@ -59,6 +59,7 @@ void TSurfEngine::DeleteSurface(const std::string& Name) {
 void TSurfEngine::Destroy() {
     Surfaces.clear();
     FLoaded.clear();
+    FMasks.clear();
     for (TSurfFont& font : Fonts) font.Bounds.clear();
     Fonts.clear();
 }
@@ -69,8 +70,8 @@ void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstN
         KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
                      DstName))
         return;
-    const TSurface* src = Find(SrcName);
-    const TSurface* dst = Find(DstName);
+    const TSurface* src = FindWhole(SrcName);
+    const TSurface* dst = FindWhole(DstName);
     if (!src || !dst) return;
     if (!FClipping) {
         dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
@@ -149,7 +150,7 @@ void TSurfEngine::AdvanceProgress(int32_t Done, int32_t Total) {
 }
 
 void TSurfEngine::SetColorKey(const std::string& Name, uint32_t Key) {
-    const TSurface* s = Find(Name);
+    const TSurface* s = FindWhole(Name);
     if (!s) return;
     DDCOLORKEY key;
     key.dwColorSpaceLowValue = key.dwColorSpaceHighValue = Key;
@@ -251,6 +252,8 @@ void TSurfEngine::LoadPNGSurface(TFileFolder& Folder, const std::string& Name,
     if (png.HasAlpha()) s.Alpha = std::move(png.Alpha);
     s.Name = Name;
     s.FileName = Member;
+    DropBorder(s);
+    ShareMask(s);
     AddSurface(std::move(s));
     NoteLoaded(Folder, Member);
 }

@@ -1,10 +1,12 @@
-// The program block: make the main form, run the application's loop, and at the end let the
-// display go before the form.
+// The program block: set how memory goes back, make the main form, run the application's
+// loop, and at the end let the display go before the form.
 #include <memory>
 
+#include "platform/winapi/memory.h"
 #include "shell/dd_form.h"
 
 int main() {
+    ReturnFreedMemoryAtOnce();
     auto DDForm = std::make_unique<TDDForm>();
     DDForm->Application.CreateForm(*DDForm);
     // A start-up that failed has shown its error and ended the program.

@@ -71,25 +71,34 @@ TEST(BassMusic, WhatIsNoModuleIsRefused) {
     EXPECT_EQ(TMusicModule::Create(MakeWav(22050, 1, 16, {1, 2, 3}), Loop), nullptr);
 }
 
-// A loaded module sleeps until it is played; played either way, it starts as a fresh one.
+// A loaded module sleeps until it is played, and a stopped one sleeps again; played either
+// way, it starts as a fresh one.
 TEST(BassMusic, ASleepingModuleWakesAtItsStart) {
     const std::vector<uint8_t> file = MakeModule();
     std::vector<std::vector<int16_t>> heard;
-    for (const bool reset : {true, false}) {
-        TBass bass;
-        ASSERT_TRUE(bass.BASS_Init(0, 22050, 0, nullptr));
-        bass.BASS_Start();
-        const HMUSIC music = bass.BASS_MusicLoad(true, file, 0, 0, Ramp | Loop);
-        ASSERT_NE(music, 0u);
-        ASSERT_TRUE(bass.BASS_MusicPlayEx(music, 0xFFFFFFFFu, -1, reset));
-        std::vector<int16_t> out(2 * 3000);
-        bass.Mix(out.data(), 3000);
-        heard.push_back(out);
-    }
+    for (const bool stoppedFirst : {false, true})
+        for (const bool reset : {true, false}) {
+            TBass bass;
+            ASSERT_TRUE(bass.BASS_Init(0, 22050, 0, nullptr));
+            bass.BASS_Start();
+            const HMUSIC music = bass.BASS_MusicLoad(true, file, 0, 0, Ramp | Loop);
+            ASSERT_NE(music, 0u);
+            std::vector<int16_t> out(2 * 3000);
+            if (stoppedFirst) {
+                ASSERT_TRUE(bass.BASS_MusicPlayEx(music, 0xFFFFFFFFu, -1, true));
+                bass.Mix(out.data(), 2000);
+                ASSERT_TRUE(bass.BASS_ChannelStop(music));
+            }
+            ASSERT_TRUE(bass.BASS_MusicPlayEx(music, 0xFFFFFFFFu, -1, reset));
+            bass.Mix(out.data(), 3000);
+            heard.push_back(out);
+        }
     EXPECT_GT(Peak(heard[0]), 500);
-    // Two fresh modules differ only by libopenmpt's dither.
-    int worst = 0;
-    for (size_t i = 0; i < heard[0].size(); ++i)
-        worst = std::max(worst, std::abs(heard[1][i] - heard[0][i]));
-    EXPECT_LE(worst, 2);
+    // Fresh modules differ only by libopenmpt's dither.
+    for (size_t k = 1; k < heard.size(); ++k) {
+        int worst = 0;
+        for (size_t i = 0; i < heard[0].size(); ++i)
+            worst = std::max(worst, std::abs(heard[k][i] - heard[0][i]));
+        EXPECT_LE(worst, 2) << "case " << k;
+    }
 }

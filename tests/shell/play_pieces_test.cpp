@@ -252,11 +252,11 @@ TEST_F(PlayPieces, APieceSlidingBackShowsUnderAWindow) {
     const TWindow& W = Form.Interface.Windows[size_t(Menu)];
     const TSurface* Panel = SurfaceNamed(Form, W.SurfName);
     ASSERT_NE(Panel, nullptr);
-    ASSERT_EQ(Panel->Alpha.size(), size_t(Panel->Width) * size_t(Panel->Height));
+    ASSERT_GT(Panel->AlphaWidth, 0);
     TRect M{Panel->Width, Panel->Height, -1, -1};
     for (int32_t y = 0; y < Panel->Height; ++y)
         for (int32_t x = 0; x < Panel->Width; ++x)
-            if (Panel->Alpha[size_t(y) * size_t(Panel->Width) + size_t(x)] == 255)
+            if (CoverageAt(*Panel, x, y) == 255)
                 M = {std::min(M.Left, x), std::min(M.Top, y), std::max(M.Right, x),
                      std::max(M.Bottom, y)};
     M = {M.Left + W.Rect.Left, M.Top + W.Rect.Top, M.Right + W.Rect.Left, M.Bottom + W.Rect.Top};

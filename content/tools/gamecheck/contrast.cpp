@@ -133,14 +133,12 @@ uint32_t OwnColour(const TSurfEngine& E, const std::string& Font) {
     const int i = E.IndexOfSurface(Font);
     if (i < 0) return 0;
     const TSurface& S = E.Surfaces[size_t(i)];
-    const int32_t Bytes = S.Surface->BitCount() / 8;
     double Sum[3] = {0, 0, 0};
     int N = 0;
     for (int32_t y = 0; y < S.Height; ++y)
         for (int32_t x = 0; x < S.Width; ++x) {
-            if (S.Alpha.empty() || S.Alpha[size_t(y) * size_t(S.Width) + size_t(x)] != 255)
-                continue;
-            const uint8_t* P = S.Surface->Pixels() + y * S.Surface->Pitch() + x * Bytes;
+            if (S.Alpha.empty() || CoverageAt(S, x, y) != 255) continue;
+            const uint8_t* P = PictureBytesAt(S, x, y);
             for (int k = 0; k < 3; ++k) Sum[k] += P[2 - k];
             ++N;
         }
@@ -172,7 +170,7 @@ TCaption Caption(const TSurfEngine& E, const std::string& What, const std::strin
         if (c < 32 || g + 1 >= F->Bounds.size()) continue;
         for (int32_t x = F->Bounds[g]; x < F->Bounds[g + 1]; ++x, ++Pen)
             for (int32_t y = 0; y < std::min(T.H, Band.Height); ++y)
-                if (x < Band.Width && Band.Alpha[size_t(y) * size_t(Band.Width) + size_t(x)] >= 128)
+                if (x < Band.Width && CoverageAt(Band, x, y) >= 128)
                     T.Ink[size_t(y) * size_t(T.W) + size_t(Pen)] = true;
     }
     return T;

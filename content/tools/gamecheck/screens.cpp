@@ -490,8 +490,7 @@ std::vector<uint8_t> Cover(const TDDForm& F, int32_t Window, int32_t W, int32_t 
         for (int32_t x = 0; x < S.Width; ++x) {
             const int32_t X = Win.Rect.Left + x, Y = Win.Rect.Top + y;
             if (X < 0 || Y < 0 || X >= W || Y >= H) continue;
-            Out[size_t(Y) * size_t(W) + size_t(X)] =
-                S.Alpha.empty() ? 255 : S.Alpha[size_t(y) * size_t(S.Width) + size_t(x)];
+            Out[size_t(Y) * size_t(W) + size_t(X)] = CoverageAt(S, x, y);
         }
     return Out;
 }

@@ -61,6 +61,8 @@ bool TBassMixer::StopSample(uint32_t sample) {
 bool TBassMixer::StopChannel(uint32_t channel) {
     if (const auto m = Musics.find(channel); m != Musics.end()) {
         m->second.Playing = false;
+        // Music is always started afresh: a stopped module keeps only its bytes.
+        m->second.Module->Sleep();
         return true;
     }
     return std::erase_if(Voices, [&](const TVoice& v) { return v.Channel == channel; }) != 0;

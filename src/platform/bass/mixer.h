@@ -30,7 +30,8 @@ public:
     // unknown or all its playbacks are taken and it may not override one.
     uint32_t PlaySample(uint32_t sample, uint32_t start, int volume, int pan, bool loop);
     bool StopSample(uint32_t sample);
-    // A music handle or a sample playback.
+    // A music handle or a sample playback. A stopped music sleeps: it plays again only
+    // with a fresh module.
     bool StopChannel(uint32_t channel);
 
     const TMusicModule* Music(uint32_t music) const;
