@@ -47,7 +47,8 @@ struct TSurface {
     int32_t Height = 0;
     std::vector<uint8_t> Alpha;  // Width x Height bytes, rows from the top; empty without
     LPDIRECTDRAWSURFACE7 Surface;
-    mutable TMaskBands Bands;  // of Alpha, found when a frame first needs them
+    // Of Alpha, found when a frame first needs them; a mask changed in place must clear them.
+    mutable TMaskBands Bands;
 };
 
 // A bitmap font: its glyphs stand side by side in row 0 of the surface of the same name; the
@@ -308,7 +309,7 @@ private:
     // The bands of a new call that changed, while its picture is still the one it was kept
     // with; they stay with it, for when it is the old call.
     void FindBands(TLayerCall& Call) const;
-    // Rectangles that cover the same part of the target, fewer and apart.
+    // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
     void CoverRects(std::vector<TDDRect>& Rects) const;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
     // coordinates; false when none is left.
