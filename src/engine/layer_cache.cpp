@@ -402,8 +402,8 @@ void TSurfEngine::CoverRects(std::vector<TDDRect>& Rects) const {
             Slabs[size_t(s)].Add(R.left, R.right);
     }
     Rects.clear();
-    std::vector<size_t> Ending,
-        Next;  // the rectangles that end where this slab, or the next, starts
+    // The rectangles that end where this slab starts, and where the next one starts.
+    std::vector<size_t> Ending, Next;
     for (size_t s = 0; s < Slabs.size(); ++s) {
         const TSlab& Slab = Slabs[s];
         const int32_t Top = int32_t(s) * SlabRows, Bottom = std::min(Top + SlabRows, Height);
