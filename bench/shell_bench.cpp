@@ -113,7 +113,7 @@ BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 namespace {
 
 // The largest shipped level, started from the level map by a click on its card, with the
-// cursor over a piece, as the player has it.
+// cursor over a piece, as the player has it; the same board and pieces at every run.
 struct PlayScene {
     ProgramFolder Program;
     TDDForm Form;
@@ -121,6 +121,7 @@ struct PlayScene {
 
     explicit PlayScene(int Bits) : Program(Bits) {
         if (!StartToFirstFrame(Form, Program.Folder())) return;
+        Form.Rnd = TRandom(1);
         Form.CmdStartGame();
         Form.ShowHowToPlay = false;
         size_t Largest = 0, MostCells = 0;

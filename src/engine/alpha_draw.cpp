@@ -158,19 +158,25 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
                                     DstName))
         return;
     const TSurface* src = Find(SrcName);
-    if (!src || src->AlphaWidth == -1) return;
+    if (!src) return;
     const TSurface* dst = FindWhole(DstName);
-    if (!dst) return;
+    if (dst) DrawAlphaOnto(*src, *dst, X, Y, Opacity, SrcRect, TintColor, TintWeight);
+}
+
+void TSurfEngine::DrawAlphaOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y,
+                                uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
+                                uint8_t TintWeight) {
+    if (Src.AlphaWidth == -1) return;
     DDPIXELFORMAT format;
-    src->Surface->GetPixelFormat(&format);
-    const TLocked s(src->Surface, DDLOCK_READONLY);
-    const TLocked d(dst->Surface);
-    const TRect rect = SrcRect       ? *SrcRect
-                       : src->Border ? TRect{0, 0, src->Width - 1, src->Height - 1}
-                                     : TRect{0, 0, s.Width - 1, s.Height - 1};
+    Src.Surface->GetPixelFormat(&format);
+    const TLocked s(Src.Surface, DDLOCK_READONLY);
+    const TLocked d(Dst.Surface);
+    const TRect rect = SrcRect      ? *SrcRect
+                       : Src.Border ? TRect{0, 0, Src.Width - 1, Src.Height - 1}
+                                    : TRect{0, 0, s.Width - 1, s.Height - 1};
     const TBlendParams p =
         AlphaParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
-    BlendPicture(*src, s, d, X, Y, rect, p, format,
+    BlendPicture(Src, s, d, X, Y, rect, p, format,
                  FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height});
 }
 
@@ -195,18 +201,24 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                                     DstName))
         return;
     const TSurface* glyphs = Find(FontName);
-    if (!glyphs || glyphs->AlphaWidth == -1) return;
+    if (!glyphs) return;
     const TSurface* dst = FindWhole(DstName);
     if (!dst) return;
     const TSurfFont* font = FindFont(FontName);
-    if (!font) return;
+    if (font) DrawTextOnto(Text, *glyphs, *font, *dst, X, Y, Opacity, TintColor, TintWeight);
+}
+
+void TSurfEngine::DrawTextOnto(const std::string& Text, const TSurface& Glyphs,
+                               const TSurfFont& Font, const TSurface& Dst, int32_t X, int32_t Y,
+                               uint8_t Opacity, uint32_t TintColor, uint8_t TintWeight) {
+    if (Glyphs.AlphaWidth == -1) return;
     DDPIXELFORMAT format;
-    glyphs->Surface->GetPixelFormat(&format);
-    const TLocked s(glyphs->Surface, DDLOCK_READONLY);
-    const TLocked d(dst->Surface);
+    Glyphs.Surface->GetPixelFormat(&format);
+    const TLocked s(Glyphs.Surface, DDLOCK_READONLY);
+    const TLocked d(Dst.Surface);
     const TBlendParams p =
         TextParams(Opacity, TintColor, TintWeight, static_cast<int32_t>(format.dwRGBBitCount));
-    const TIntegers& bounds = font->Bounds;
+    const TIntegers& bounds = Font.Bounds;
     const TDDRect clip = FClipping ? FClip : TDDRect{0, 0, d.Width, d.Height};
     int64_t pen = X;
     for (const char ch : Text) {
@@ -215,15 +227,15 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
         if (code < 32 || code - 31 >= bounds.size()) continue;
         const int64_t first = bounds[code - 32], next = bounds[code - 31];
         const int64_t advance = next - first;
-        if (pen + advance > int64_t{dst->Width} - 1) break;
-        int64_t bottom = int64_t{font->Height} - 1;
-        if (int64_t{font->Height} + Y > int64_t{dst->Height} - 1)
-            bottom = int64_t{dst->Height} - 1 - Y;
+        if (pen + advance > int64_t{Dst.Width} - 1) break;
+        int64_t bottom = int64_t{Font.Height} - 1;
+        if (int64_t{Font.Height} + Y > int64_t{Dst.Height} - 1)
+            bottom = int64_t{Dst.Height} - 1 - Y;
         // Bounds far outside the surface are cut by the blend; keep them inside 32 bits.
         const auto clamp = [](int64_t v) {
             return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
         };
-        BlendPicture(*glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)},
+        BlendPicture(Glyphs, s, d, pen, Y, TRect{clamp(first), 0, clamp(next - 1), clamp(bottom)},
                      p, format, clip);
         pen += advance;
     }

@@ -12,6 +12,16 @@ namespace {
 constexpr size_t MaxChangedRects = 24;
 // Changed runs of calls longer than this on both sides are not matched call by call.
 constexpr size_t MaxMatchedRun = 96;
+// The changed part of a frame is gathered in slabs of rows, each with a few column spans.
+constexpr int32_t SlabRows = 16;
+constexpr size_t MaxSlabSpans = 6;
+// Columns between two spans of a slab that are composed rather than kept apart, and pixels
+// a rectangle may gain by reaching down into the next slab: below these a rectangle more
+// costs more than the pixels.
+constexpr int32_t SpanGap = 24;
+constexpr int64_t SlabSlack = 24 * SlabRows;
+// The fewest rows of a band of a mask; a mask of fewer than two bands has none.
+constexpr int32_t MinBandRows = 4;
 
 bool SameSurface(const std::weak_ptr<IDirectDrawSurface7>& A,
                  const std::weak_ptr<IDirectDrawSurface7>& B) {
@@ -40,30 +50,127 @@ TDDRect FrameArea(int64_t X, int64_t Y, int64_t W, int64_t H, int32_t FrameW, in
     return IsEmpty(R) ? TDDRect{} : R;
 }
 
-void AddRect(std::vector<TDDRect>& Rects, const TDDRect& R) {
-    if (!IsEmpty(R)) Rects.push_back(R);
+// The rectangles on the frame a call may touch: its bands, or its area.
+template <typename TEach>
+void ForEachPart(const TLayerCall& Call, TEach Each) {
+    if (Call.BandCount == 0) {
+        if (!IsEmpty(Call.Area)) Each(Call.Area);
+        return;
+    }
+    for (size_t k = 0; k < Call.BandCount; ++k) {
+        const int64_t Top = int64_t(Call.BandTop) + int64_t(k) * Call.BandRows;
+        const TDDRect Part{Call.Area.left + Call.BandColumns[k][0],
+                           int32_t(std::max<int64_t>(Top, Call.Area.top)),
+                           Call.Area.left + Call.BandColumns[k][1],
+                           int32_t(std::min<int64_t>(Top + Call.BandRows, Call.Area.bottom))};
+        if (!IsEmpty(Part)) Each(Part);
+    }
 }
 
-// Rectangles that overlap, or whose union costs little more than the two, become one; then
-// the cheapest unions are made until few enough are left.
-void MergeRects(std::vector<TDDRect>& Rects) {
-    // A rectangle more costs about what so many pixels do: the start menu's circling dots go
-    // one by one, not with the gaps between them.
-    constexpr int64_t Slack = 16 * 16;
-    for (bool Merged = true; Merged;) {
-        Merged = false;
-        for (size_t i = 0; i < Rects.size() && !Merged; ++i)
-            for (size_t j = i + 1; j < Rects.size(); ++j) {
-                const TDDRect U = Union(Rects[i], Rects[j]);
-                if (!Overlap(Rects[i], Rects[j]) &&
-                    AreaOfRect(U) > AreaOfRect(Rects[i]) + AreaOfRect(Rects[j]) + Slack)
-                    continue;
-                Rects[i] = U;
-                Rects.erase(Rects.begin() + std::ptrdiff_t(j));
-                Merged = true;
-                break;
-            }
+void AddPartsOf(std::vector<TDDRect>& Rects, const TLayerCall& Call) {
+    ForEachPart(Call, [&](const TDDRect& R) { Rects.push_back(R); });
+}
+
+bool Touches(const TLayerCall& Call, const TDDRect& R) {
+    if (!Overlap(Call.Area, R)) return false;
+    bool Touched = false;
+    ForEachPart(Call, [&](const TDDRect& Part) { Touched = Touched || Overlap(Part, R); });
+    return Touched;
+}
+
+const TMaskBands& MaskBandsOf(const TSurface& S) {
+    TMaskBands& B = S.Bands;
+    if (B.Mask == S.Alpha.data() && B.Size == S.Alpha.size() && B.Width == S.AlphaWidth) return B;
+    B = {S.Alpha.data(), S.Alpha.size(), S.AlphaWidth, 0, {}};
+    if (S.AlphaWidth <= 0) return B;
+    const size_t Width = size_t(S.AlphaWidth), Rows = S.Alpha.size() / Width;
+    if (Rows < size_t(2 * MinBandRows)) return B;
+    B.Rows = int32_t(
+        std::max<size_t>(MinBandRows, (Rows + TLayerCall::MaxBands - 1) / TLayerCall::MaxBands));
+    for (size_t Top = 0; Top < Rows; Top += size_t(B.Rows)) {
+        size_t First = Width, Last = 0;
+        for (size_t y = Top; y < std::min(Rows, Top + size_t(B.Rows)); ++y) {
+            const uint8_t* Row = S.Alpha.data() + y * Width;
+            size_t x = 0;
+            while (x < First && Row[x] == 0) ++x;
+            First = std::min(First, x);
+            size_t End = Width;
+            while (End > Last && Row[End - 1] == 0) --End;
+            Last = std::max(Last, End);
+        }
+        if (First >= Last) First = Last = 0;
+        B.Columns.push_back({int32_t(First), int32_t(Last)});
     }
+    return B;
+}
+
+// The bands of a picture drawn through its mask, on the frame: the rows of SrcRect put at
+// (X, Y), each band with its columns cut to SrcRect and the call's area.
+void SetBands(TLayerCall& Call, const TSurface& Source) {
+    // A picture kept without its border draws its border too: its whole area counts.
+    if (IsEmpty(Call.Area) || Call.Area.right - Call.Area.left > UINT16_MAX || Source.Border)
+        return;
+    const TMaskBands& B = MaskBandsOf(Source);
+    if (B.Columns.empty()) return;
+    const TRect R = Call.HasRect
+                        ? Call.Rect
+                        : TRect{0, 0, Source.Surface->Width() - 1, Source.Surface->Height() - 1};
+    const int64_t Rows = B.Rows, Count = int64_t(B.Columns.size());
+    const int64_t First = std::max<int64_t>(R.Top, 0) / Rows;
+    const int64_t Last = std::min<int64_t>(int64_t(R.Bottom) / Rows, Count - 1);
+    const int64_t Top = int64_t(Call.Y) - R.Top + First * Rows;
+    if (R.Bottom < 0 || First > Last || Last - First >= int64_t(TLayerCall::MaxBands) ||
+        Top < INT32_MIN || Top > INT32_MAX)
+        return;
+    const int64_t Shift = int64_t(Call.X) - R.Left;
+    for (int64_t k = First; k <= Last; ++k) {
+        const std::array<int32_t, 2>& C = B.Columns[size_t(k)];
+        const int64_t Left = std::max<int64_t>(Shift + std::max(C[0], R.Left), Call.Area.left);
+        const int64_t Right = std::min<int64_t>(
+            Shift + std::min<int64_t>(C[1], int64_t(R.Right) + 1), Call.Area.right);
+        const int64_t From = Call.Area.left;
+        Call.BandColumns[size_t(k - First)] =
+            Left < Right ? std::array<uint16_t, 2>{uint16_t(Left - From), uint16_t(Right - From)}
+                         : std::array<uint16_t, 2>{0, 0};
+    }
+    Call.BandTop = int32_t(Top);
+    Call.BandRows = B.Rows;
+    Call.BandCount = uint8_t(Last - First + 1);
+}
+
+// The spans of one slab of rows, in order and apart: a span added near others takes them in.
+struct TSlab {
+    size_t Count = 0;
+    std::array<std::array<int32_t, 2>, MaxSlabSpans + 1> Spans{};
+
+    void Add(int32_t Left, int32_t Right) {
+        size_t Kept = 0, At = 0;
+        for (size_t i = 0; i < Count; ++i) {
+            const std::array<int32_t, 2> S = Spans[i];
+            if (S[1] + SpanGap >= Left && S[0] <= Right + SpanGap) {
+                Left = std::min(Left, S[0]);
+                Right = std::max(Right, S[1]);
+                continue;
+            }
+            if (S[1] < Left) At = Kept + 1;
+            Spans[Kept++] = S;
+        }
+        for (size_t i = Kept; i > At; --i) Spans[i] = Spans[i - 1];
+        Spans[At] = {Left, Right};
+        Count = Kept + 1;
+        if (Count <= MaxSlabSpans) return;
+        // One too many: the two nearest become one.
+        size_t Best = 0;
+        for (size_t i = 1; i + 1 < Count; ++i)
+            if (Spans[i + 1][0] - Spans[i][1] < Spans[Best + 1][0] - Spans[Best][1]) Best = i;
+        Spans[Best][1] = Spans[Best + 1][1];
+        for (size_t i = Best + 1; i + 1 < Count; ++i) Spans[i] = Spans[i + 1];
+        --Count;
+    }
+};
+
+// The cheapest unions of two are made until few enough rectangles are left.
+void MergeRects(std::vector<TDDRect>& Rects) {
     while (Rects.size() > MaxChangedRects) {
         size_t Best = 0, With = 1;
         int64_t Cost = INT64_MAX;
@@ -144,7 +251,18 @@ bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
         DrawKeptCalls();
         return false;
     }
-    const TSurface* src = Find(Call.Source);
+    std::vector<TLayerCall>& Calls = FRecording == TRecording::Layer ? FLayerCalls : FOverCalls;
+    const std::vector<TLayerCall>& Last =
+        FRecording == TRecording::Layer ? FCachedCalls : FShownOverCalls;
+    // Most calls are the last frame's, in the same order: where that one found its surface
+    // is tried first.
+    int Index = Calls.size() < Last.size() && Last[Calls.size()].Source == Call.Source
+                    ? FoundAgain(Last[Calls.size()])
+                    : -1;
+    if (Index < 0) Index = IndexOfSurface(Call.Source);
+    const TSurface* src =
+        Index >= 0 && Surfaces[size_t(Index)].Surface ? &Surfaces[size_t(Index)] : nullptr;
+    if (src) Call.SourceIndex = size_t(Index);
     if (Call.Kind == TLayerCall::Glyphs)
         if (const TSurfFont* font = FindFont(Call.Source)) Call.Bounds = font->Bounds.data();
     if (src) {
@@ -154,24 +272,44 @@ bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
         Call.MaskSize = src->Alpha.size();
     }
     Call.Area = AreaOf(Call, src);
-    (FRecording == TRecording::Layer ? FLayerCalls : FOverCalls).push_back(std::move(Call));
+    Calls.push_back(std::move(Call));
     return true;
 }
 
+int TSurfEngine::FoundAgain(const TLayerCall& Call) const {
+    if (Call.SourceIndex >= Surfaces.size() || FIndexedSize != Surfaces.size() ||
+        FIndexedData != Surfaces.data() || Surfaces[Call.SourceIndex].Name != Call.Source)
+        return -1;
+    return int(Call.SourceIndex);
+}
+
+const TSurface* TSurfEngine::SourceOf(const TLayerCall& Call) const {
+    const int Index = FoundAgain(Call);
+    if (Index < 0) return Find(Call.Source);
+    const TSurface& S = Surfaces[size_t(Index)];
+    return S.Surface ? &S : nullptr;
+}
+
 void TSurfEngine::DrawLayerCalls(const std::vector<TLayerCall>& Calls) {
+    const TSurface* target = Find(FLayerTarget);
+    if (!target) return;
     for (const TLayerCall& c : Calls) {
-        if (FClipping && !Overlap(c.Area, FClip)) continue;
+        if (FClipping && !Touches(c, FClip)) continue;
+        // A picture kept without its border is copied only once made whole.
+        const TSurface* src = c.Kind == TLayerCall::Copy ? FindWhole(c.Source) : SourceOf(c);
+        if (!src) continue;
         switch (c.Kind) {
             case TLayerCall::Copy:
-                BltSurface(c.Source, FLayerTarget, c.X, c.Y, c.Flags);
+                BltOnto(*src, *target, c.X, c.Y, c.Flags);
                 break;
             case TLayerCall::Alpha:
-                DrawAlpha(c.Source, FLayerTarget, c.X, c.Y, c.Opacity,
-                          c.HasRect ? &c.Rect : nullptr, c.TintColor, c.TintWeight);
+                DrawAlphaOnto(*src, *target, c.X, c.Y, c.Opacity, c.HasRect ? &c.Rect : nullptr,
+                              c.TintColor, c.TintWeight);
                 break;
             case TLayerCall::Glyphs:
-                DrawText(c.Text, c.Source, FLayerTarget, c.X, c.Y, c.Opacity, c.TintColor,
-                         c.TintWeight);
+                if (const TSurfFont* font = FindFont(c.Source))
+                    DrawTextOnto(c.Text, *src, *font, *target, c.X, c.Y, c.Opacity, c.TintColor,
+                                 c.TintWeight);
                 break;
         }
     }
@@ -206,8 +344,8 @@ bool TSurfEngine::FrameComparable(const TSurface& Target) const {
 // Equal calls at the two ends are matched first; in between, the longest run of calls the
 // two lists share in the same order (every pixel outside what the other calls touch gets
 // the same calls in the same order, so the same value).
-void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, const std::vector<TLayerCall>& New,
-                             std::vector<TDDRect>& Rects) {
+void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLayerCall>& New,
+                             std::vector<TDDRect>& Rects) const {
     size_t Head = 0;
     while (Head < Old.size() && Head < New.size() && Old[Head] == New[Head]) ++Head;
     size_t Tail = 0;
@@ -236,9 +374,70 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, const std::vect
         }
     }
     for (size_t i = 0; i < A; ++i)
-        if (!OldMatched[i]) AddRect(Rects, Old[Head + i].Area);
+        if (!OldMatched[i]) AddPartsOf(Rects, Old[Head + i]);
     for (size_t j = 0; j < B; ++j)
-        if (!NewMatched[j]) AddRect(Rects, New[Head + j].Area);
+        if (!NewMatched[j]) {
+            FindBands(New[Head + j]);
+            AddPartsOf(Rects, New[Head + j]);
+        }
+}
+
+void TSurfEngine::FindBands(TLayerCall& Call) const {
+    if (Call.Kind != TLayerCall::Alpha || Call.BandCount != 0) return;
+    const int Index = FoundAgain(Call);
+    if (Index < 0) return;
+    const TSurface& S = Surfaces[size_t(Index)];
+    if (S.Surface && S.Alpha.data() == Call.Mask && S.Alpha.size() == Call.MaskSize)
+        SetBands(Call, S);
+}
+
+// Every rectangle's rows are spread over the slabs they cross; the spans of each slab are
+// then rectangles, a rectangle carried down into the next slab where a span there is as
+// wide, or nearly, and nothing else there meets it.
+void TSurfEngine::CoverRects(std::vector<TDDRect>& Rects) const {
+    if (Rects.size() <= 1) return;
+    const int32_t Height = FTargetHeight;
+    std::vector<TSlab> Slabs(size_t((int64_t(Height) + SlabRows - 1) / SlabRows));
+    for (const TDDRect& R : Rects) {
+        const int32_t Top = std::max(R.top, 0), Bottom = std::min(R.bottom, Height);
+        if (R.right <= R.left || Bottom <= Top) continue;
+        for (int32_t s = Top / SlabRows; s <= (Bottom - 1) / SlabRows; ++s)
+            Slabs[size_t(s)].Add(R.left, R.right);
+    }
+    Rects.clear();
+    // The rectangles that end where this slab starts, and where the next one starts.
+    std::vector<size_t> Ending, Next;
+    for (size_t s = 0; s < Slabs.size(); ++s) {
+        const TSlab& Slab = Slabs[s];
+        const int32_t Top = int32_t(s) * SlabRows, Bottom = std::min(Top + SlabRows, Height);
+        Next.clear();
+        for (size_t i = 0; i < Slab.Count; ++i) {
+            const int32_t Left = Slab.Spans[i][0], Right = Slab.Spans[i][1];
+            const int32_t Before = i > 0 ? Slab.Spans[i - 1][1] : INT32_MIN;
+            const int32_t After = i + 1 < Slab.Count ? Slab.Spans[i + 1][0] : INT32_MAX;
+            size_t Carried = SIZE_MAX;
+            for (size_t& k : Ending) {
+                if (k == SIZE_MAX) continue;
+                const TDDRect& R = Rects[k];
+                if (R.right <= Left || Right <= R.left) continue;
+                const int32_t L = std::min(R.left, Left), U = std::max(R.right, Right);
+                const int64_t Gained = int64_t(U - L - (R.right - R.left)) * (R.bottom - R.top) +
+                                       int64_t(U - L - (Right - Left)) * (Bottom - Top);
+                if (Gained > SlabSlack || L < Before || U > After) continue;
+                Rects[k] = {L, R.top, U, Bottom};
+                Carried = k;
+                k = SIZE_MAX;
+                break;
+            }
+            if (Carried == SIZE_MAX) {
+                Carried = Rects.size();
+                Rects.push_back({Left, Top, Right, Bottom});
+            }
+            Next.push_back(Carried);
+        }
+        Ending.swap(Next);
+    }
+    MergeRects(Rects);
 }
 
 void TSurfEngine::EndLayer() {
@@ -257,10 +456,10 @@ TFrameChange TSurfEngine::EndFrame() {
         TFrameChange Change{false, {}};
         std::vector<TDDRect> LayerRects;
         AddChanges(FCachedCalls, FLayerCalls, LayerRects);
-        MergeRects(LayerRects);
         Change.Rects = LayerRects;
+        CoverRects(LayerRects);
         AddChanges(FShownOverCalls, FOverCalls, Change.Rects);
-        MergeRects(Change.Rects);
+        CoverRects(Change.Rects);
         FClipping = true;
         for (const TDDRect& R : LayerRects) {
             FClip = R;

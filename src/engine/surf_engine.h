@@ -71,6 +71,16 @@ struct TPictureBorder {
     std::vector<uint8_t> Mask;    // its coverage, as many times
 };
 
+// Per band of rows of a mask, the columns where it is not clear: drawn through its mask, a
+// picture touches nothing else. Found again whenever the mask is not the one they were for.
+struct TMaskBands {
+    const uint8_t* Mask = nullptr;
+    size_t Size = 0;
+    int32_t Width = 0;
+    int32_t Rows = 0;                             // rows per band
+    std::vector<std::array<int32_t, 2>> Columns;  // first, last + 1; equal where all clear
+};
+
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
 struct TSurface {
@@ -83,6 +93,8 @@ struct TSurface {
     LPDIRECTDRAWSURFACE7 Surface;
     // Set when Surface and Alpha hold only the inside of the picture (Width x Height).
     std::shared_ptr<const TPictureBorder> Border;
+    // Of Alpha, found when a frame first needs them; a mask changed in place must clear them.
+    mutable TMaskBands Bands;
 };
 
 // A bitmap font: its glyphs stand side by side in row 0 of the surface of the same name; the
@@ -116,7 +128,16 @@ struct TLayerCall {
     uint32_t TintColor = 0;
     uint8_t TintWeight = 0;
     uint32_t Flags = 0;
-    TDDRect Area{};  // on the frame; follows from the rest, so equality leaves it out
+    // On the frame; they follow from the rest, so equality leaves them out. Area holds all
+    // the call may touch; a picture drawn through its mask, only the columns of its bands:
+    // BandCount bands of BandRows rows from row BandTop, each cut to Area, its columns
+    // counted from Area's left.
+    TDDRect Area{};
+    static constexpr size_t MaxBands = 16;
+    uint8_t BandCount = 0;
+    int32_t BandTop = 0, BandRows = 0;
+    std::array<std::array<uint16_t, 2>, MaxBands> BandColumns{};
+    size_t SourceIndex = SIZE_MAX;  // where Source was found when the call was kept
 
     bool operator==(const TLayerCall& Other) const;
 };
@@ -320,12 +341,31 @@ private:
     TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source) const;
     // The calls drawn onto the frame's target, each cut to FClip.
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
+    // The surface a kept call draws from: the one found when it was kept, while the list
+    // still holds it there.
+    const TSurface* SourceOf(const TLayerCall& Call) const;
+    // Where the surface of a kept call was found, while the list still holds it there; -1
+    // when it may have moved.
+    int FoundAgain(const TLayerCall& Call) const;
+    // The drawing calls themselves, onto surfaces already found.
+    void BltOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y, uint32_t Flags);
+    void DrawAlphaOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y,
+                       uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
+                       uint8_t TintWeight);
+    void DrawTextOnto(const std::string& Text, const TSurface& Glyphs, const TSurfFont& Font,
+                      const TSurface& Dst, int32_t X, int32_t Y, uint8_t Opacity,
+                      uint32_t TintColor, uint8_t TintWeight);
     // Every call kept so far drawn whole; the frame is then not compared with any other.
     void DrawKeptCalls();
     bool FrameComparable(const TSurface& Target) const;
     // The rectangles where an old and a new list of calls may draw differently.
-    static void AddChanges(const std::vector<TLayerCall>& Old, const std::vector<TLayerCall>& New,
-                           std::vector<TDDRect>& Rects);
+    void AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLayerCall>& New,
+                    std::vector<TDDRect>& Rects) const;
+    // The bands of a new call that changed, while its picture is still the one it was kept
+    // with; they stay with it, for when it is the old call.
+    void FindBands(TLayerCall& Call) const;
+    // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
+    void CoverRects(std::vector<TDDRect>& Rects) const;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
     // coordinates; false when none is left.
     bool ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const;

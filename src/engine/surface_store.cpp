@@ -72,14 +72,18 @@ void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstN
         return;
     const TSurface* src = FindWhole(SrcName);
     const TSurface* dst = FindWhole(DstName);
-    if (!src || !dst) return;
+    if (src && dst) BltOnto(*src, *dst, X, Y, Flags);
+}
+
+void TSurfEngine::BltOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y,
+                          uint32_t Flags) {
     if (!FClipping) {
-        dst->Surface->BltFast(X, Y, src->Surface, nullptr, Flags);
+        Dst.Surface->BltFast(X, Y, Src.Surface, nullptr, Flags);
         return;
     }
     TDDRect Part;
-    if (ClipSource(X, Y, src->Surface->Width(), src->Surface->Height(), Part))
-        dst->Surface->BltFast(X + Part.left, Y + Part.top, src->Surface, &Part, Flags);
+    if (ClipSource(X, Y, Src.Surface->Width(), Src.Surface->Height(), Part))
+        Dst.Surface->BltFast(X + Part.left, Y + Part.top, Src.Surface, &Part, Flags);
 }
 
 bool TSurfEngine::CreateSurface(const LPDIRECTDRAW7& DD, LPDIRECTDRAWSURFACE7& Surface,

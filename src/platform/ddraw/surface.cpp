@@ -83,7 +83,7 @@ HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uin
 HRESULT IDirectDrawSurface7::Unlock(const TDDRect*) {
     if (!FReadOnlyLock) ++FVersion;
     FReadOnlyLock = false;
-    Show({{0, 0, FWidth, FHeight}});
+    if (Presenter) Show({{0, 0, FWidth, FHeight}});
     return DD_OK;
 }
 
