@@ -8,6 +8,8 @@
 // number of random actions (20000 when not given: takes, turns, puts, drops, strips, undo,
 // redo, fill up) are played through the form's handlers, level after level, and every
 // action after which two pieces, or a loose piece and the board, share area is counted.
+// The starts also count the loose pieces that lie in a hole of the board: a part of the
+// field that the board closes off from the rest, which a player takes for part of it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +56,75 @@ TCensus Measure(const TDDForm& Form, const TShape& Board) {
         }
     }
     return C;
+}
+
+// Whether P lies in the convex polygon Q, edges included, whichever way Q runs.
+bool Inside(TPt P, const TPoly& Q) {
+    bool Left = false, Right = false;
+    for (size_t i = 0; i < Q.size(); ++i) {
+        const TPt A = Q[i], B = Q[(i + 1) % Q.size()];
+        const double S = (B.X - A.X) * (P.Y - A.Y) - (B.Y - A.Y) * (P.X - A.X);
+        Left |= S > 0;
+        Right |= S < 0;
+    }
+    return Q.size() >= 3 && !(Left && Right);
+}
+
+// The pixel centres of the board's holes: those in no cell that cannot reach the box around
+// the board by steps across, up or down without crossing a cell.
+std::vector<TPt> HoleCentres(const TShape& Board) {
+    double X0 = 1e9, Y0 = 1e9, X1 = -1e9, Y1 = -1e9;
+    for (const TPoly& Q : Board)
+        for (const TPt& P : Q) {
+            X0 = std::min(X0, P.X), Y0 = std::min(Y0, P.Y);
+            X1 = std::max(X1, P.X), Y1 = std::max(Y1, P.Y);
+        }
+    if (X0 > X1) return {};
+    const int Left = int(std::floor(X0)) - 1, Top = int(std::floor(Y0)) - 1;
+    const int W = int(std::ceil(X1)) + 2 - Left, H = int(std::ceil(Y1)) + 2 - Top;
+    std::vector<uint8_t> Mark(size_t(W) * size_t(H), 0);  // 1 board, 2 outside
+    for (const TPoly& Q : Board) {
+        double QX0 = 1e9, QY0 = 1e9, QX1 = -1e9, QY1 = -1e9;
+        for (const TPt& P : Q) {
+            QX0 = std::min(QX0, P.X), QY0 = std::min(QY0, P.Y);
+            QX1 = std::max(QX1, P.X), QY1 = std::max(QY1, P.Y);
+        }
+        for (int Y = int(std::floor(QY0)) - Top; Y <= int(std::ceil(QY1)) - Top; ++Y)
+            for (int X = int(std::floor(QX0)) - Left; X <= int(std::ceil(QX1)) - Left; ++X)
+                if (Inside({X + Left + 0.5, Y + Top + 0.5}, Q)) Mark[size_t(Y * W + X)] = 1;
+    }
+    std::vector<int> Queue;
+    auto Visit = [&](int X, int Y) {
+        if (X < 0 || Y < 0 || X >= W || Y >= H || Mark[size_t(Y * W + X)]) return;
+        Mark[size_t(Y * W + X)] = 2;
+        Queue.push_back(Y * W + X);
+    };
+    Visit(0, 0);
+    while (!Queue.empty()) {
+        const int I = Queue.back();
+        Queue.pop_back();
+        Visit(I % W - 1, I / W), Visit(I % W + 1, I / W);
+        Visit(I % W, I / W - 1), Visit(I % W, I / W + 1);
+    }
+    std::vector<TPt> Holes;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            if (!Mark[size_t(Y * W + X)]) Holes.push_back({X + Left + 0.5, Y + Top + 0.5});
+    return Holes;
+}
+
+// Loose pieces with a hole's pixel centre in them.
+int PiecesInHoles(const TDDForm& Form, const std::vector<TPt>& Holes) {
+    int Count = 0;
+    for (size_t f = 0; f < Form.Fishkas.size(); ++f) {
+        if (Form.Fishkas[f].State == 1) continue;
+        const TShape Piece = PieceShape(Form, int32_t(f));
+        Count += std::any_of(Holes.begin(), Holes.end(), [&](TPt P) {
+            return std::any_of(Piece.begin(), Piece.end(),
+                               [&](const TPoly& Q) { return Inside(P, Q); });
+        });
+    }
+    return Count;
 }
 
 enum TAction { Take, Turn, PutOnBoard, Drop, Strip, Undo, Redo, FillUp, ActionCount };
@@ -125,23 +196,33 @@ int main(int argc, char** argv) {
     const size_t Levels = Form.Game.Cards.size();
 
     TCensus All;
-    int StartsOverlapping = 0;
+    int StartsOverlapping = 0, AllInHoles = 0;
+    std::vector<TPt> Holes;
     for (size_t L = 0; L < Levels; ++L) {
         Form.Game.CurrentLevel = int32_t(L);
         TCensus Level;
+        int InHoles = 0;
+        size_t HoleArea = 0;
         for (int Seed = 1; Seed <= Starts; ++Seed) {
             Form.Rnd = TRandom(uint32_t(Seed));
             Form.StartLevel();
-            const TCensus C = Measure(Form, BoardShape(Form));
+            const TShape Board = BoardShape(Form);
+            const TCensus C = Measure(Form, Board);
+            if (Seed == 1) Holes = HoleCentres(Board);
+            HoleArea = Holes.size();
+            InHoles += PiecesInHoles(Form, Holes);
             StartsOverlapping += C.Pairs + C.OnBoard > 0;
             Level.Pairs += C.Pairs;
             Level.OnBoard += C.OnBoard;
             Level.Largest = std::max(Level.Largest, C.Largest);
             Level.NarrowGap = std::min(Level.NarrowGap, C.NarrowGap);
         }
-        std::printf("%-12s pairs %3d on board %3d largest %7.1f px2 narrowest gap %5.2f px\n",
-                    Form.Game.Cards[L].FileName.c_str(), Level.Pairs, Level.OnBoard, Level.Largest,
-                    Level.NarrowGap);
+        std::printf(
+            "%-12s pairs %3d on board %3d largest %7.1f px2 narrowest gap %5.2f px"
+            " holes %5zu px2 in holes %3d\n",
+            Form.Game.Cards[L].FileName.c_str(), Level.Pairs, Level.OnBoard, Level.Largest,
+            Level.NarrowGap, HoleArea, InHoles);
+        AllInHoles += InHoles;
         All.Pairs += Level.Pairs;
         All.OnBoard += Level.OnBoard;
         All.Largest = std::max(All.Largest, Level.Largest);
@@ -149,8 +230,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "starts: %zu x %d, %d with shared area; pairs %d, on board %d, largest %.1f px2, "
-        "narrowest gap to the board %.2f px\n",
-        Levels, Starts, StartsOverlapping, All.Pairs, All.OnBoard, All.Largest, All.NarrowGap);
+        "narrowest gap to the board %.2f px; in holes %d\n",
+        Levels, Starts, StartsOverlapping, All.Pairs, All.OnBoard, All.Largest, All.NarrowGap,
+        AllInHoles);
 
     // Play: each level in turn, a start and then its share of the actions.
     int Done[ActionCount] = {}, Spoiled[ActionCount] = {};
@@ -181,5 +263,5 @@ int main(int argc, char** argv) {
         Total += Spoiled[A];
     }
     std::printf(" (actions after which more pieces share area / actions)\n");
-    return All.Pairs + All.OnBoard + Total == 0 ? 0 : 1;
+    return All.Pairs + All.OnBoard + AllInHoles + Total == 0 ? 0 : 1;
 }

@@ -96,6 +96,82 @@ void JoinRuns(std::vector<TRun>& Runs, std::vector<TRun>& Scratch) {
     }
 }
 
+// The squares that the board closes off: those of no cell that cannot reach the field
+// outside by steps across or up and down without meeting a cell. Between and beside the
+// runs of the board's squares each row has gaps; a gap open to the side, or on a row without
+// board, is outside, and so is every gap that shares a column with an outside one on the row
+// above or below. The cost is bounded by the board's runs, not by its area.
+std::vector<TBox> FindHoles(const TCellLookup& Cells) {
+    std::vector<TRun> Board, Scratch;
+    for (size_t c = 0; c < Cells.Size(); ++c)
+        AddRuns(Cells.Cell(c), std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int32_t>::max(), Board);
+    JoinRuns(Board, Scratch);
+    if (Board.empty()) return {};
+    struct TGap {
+        int32_t Y, X0, X1;
+        uint32_t Parent;
+    };
+    std::vector<TGap> Gaps;
+    auto Root = [&](uint32_t g) {
+        while (Gaps[g].Parent != g) g = Gaps[g].Parent = Gaps[Gaps[g].Parent].Parent;
+        return g;
+    };
+    auto Join = [&](uint32_t a, uint32_t b) {
+        a = Root(a), b = Root(b);
+        Gaps[std::max(a, b)].Parent = std::min(a, b);
+    };
+    // Gap 0 stands for the outside; the others of row Y come after those of row Y - 1.
+    constexpr int32_t Open = 1 << 30;
+    Gaps.push_back({0, 0, 0, 0});
+    size_t Previous = 1, r = 0;
+    for (int32_t Y = Board.front().Y - 1; Y <= Board.back().Y + 1; ++Y) {
+        const size_t Row = Gaps.size();
+        int32_t X = -Open;
+        for (; r < Board.size() && Board[r].Y == Y; ++r) {
+            Gaps.push_back({Y, X, Board[r].X0 - 1, uint32_t(Gaps.size())});
+            X = Board[r].X1 + 1;
+        }
+        Gaps.push_back({Y, X, Open, uint32_t(Gaps.size())});
+        Join(0, uint32_t(Row));
+        Join(0, uint32_t(Gaps.size() - 1));
+        // Both rows' gaps run left to right without overlapping one another.
+        for (size_t a = Previous, b = Row; a < Row && b < Gaps.size();) {
+            if (Gaps[a].X0 <= Gaps[b].X1 && Gaps[b].X0 <= Gaps[a].X1)
+                Join(uint32_t(a), uint32_t(b));
+            if (Gaps[a].X1 < Gaps[b].X1)
+                ++a;
+            else
+                ++b;
+        }
+        Previous = Row;
+    }
+    std::vector<TBox> Holes;
+    for (uint32_t g = 1; g < Gaps.size(); ++g)
+        if (Root(g) != 0) Holes.push_back({Gaps[g].X0, Gaps[g].Y, Gaps[g].X1, Gaps[g].Y});
+    return Holes;
+}
+
+// A piece whose squares come within Margin of a hole's square, across or along.
+bool NearHoles(const TPlacedFishka& Piece, const std::vector<TBox>& Holes, int32_t Margin) {
+    if (Holes.empty()) return false;
+    // The piece's squares begin a row above its top.
+    if (Piece.Box.Bottom + Margin < Holes.front().Top ||
+        Piece.Box.Top - 1 - Margin > Holes.back().Top)
+        return false;
+    std::vector<TRun> Own;
+    for (int p = 0; p < Piece.Count; ++p)
+        AddRuns(Piece.Polygons[size_t(p)], std::numeric_limits<int32_t>::min(),
+                std::numeric_limits<int32_t>::max(), Own);
+    for (const TRun& R : Own) {
+        auto H = std::lower_bound(Holes.begin(), Holes.end(), R.Y - Margin,
+                                  [](const TBox& B, int32_t Y) { return B.Top < Y; });
+        for (; H != Holes.end() && H->Top <= R.Y + Margin; ++H)
+            if (H->Left - Margin <= R.X1 && R.X0 <= H->Right + Margin) return true;
+    }
+    return false;
+}
+
 // The positions of a piece in an area at which it lies free. The squares that the board
 // and the other pieces meet are the occupancy grid, kept as runs of rows; the piece's own
 // squares are runs too. Where the two meet nowhere, the piece meets nothing: each pair of
@@ -175,7 +251,9 @@ private:
 }  // namespace
 
 bool TDDForm::LiesApart(int32_t Fishka) const {
-    return LooseFishkaFits(Fishka) && !FishkaNearBoard(Fishka, BoardMargin);
+    if (!LooseFishkaFits(Fishka) || FishkaNearBoard(Fishka, BoardMargin)) return false;
+    const TFishka& F = Fishkas.at(size_t(Fishka));
+    return !NearHoles(PlaceFishka(FishkaTypeOf(F.Type), F.X, F.Y), ScatterHoles, BoardMargin);
 }
 
 bool TDDForm::PlaceAtRandomFreeSpot(int32_t Fishka, const TRect& Area, TPoint Wanted) {
@@ -236,6 +314,9 @@ bool TDDForm::NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int3
     std::vector<TRun> Board, Scratch;
     for (size_t c = 0; c < Cells.Size(); ++c)
         AddRuns(Cells.Cell(c), Y0 - BoardMargin, Y1 + BoardMargin, Board);
+    for (const TBox& H : ScatterHoles)
+        if (H.Top >= Y0 - BoardMargin && H.Top <= Y1 + BoardMargin)
+            Board.push_back({H.Top, H.Left, H.Right});
     JoinRuns(Board, Scratch);
     for (const TRun& R : Board)
         for (int32_t Y = std::max(R.Y - BoardMargin, Y0); Y <= std::min(R.Y + BoardMargin, Y1); ++Y)
@@ -273,6 +354,13 @@ void TDDForm::ScatterFishkas() {
     // scatter starts again from the solution, with the draws that follow.
     const TFishkaArray Solution = Fishkas;
     const TIntegers Owners = Level.Owners;
+    // A loose piece in a hole of the board would look part of it. The player may still lay
+    // one there: the holes hold only while the scatter runs.
+    struct THolesHeld {
+        std::vector<TBox>& Holes;
+        ~THolesHeld() { Holes.clear(); }
+    } Held{ScatterHoles};
+    ScatterHoles = FindHoles(LevelCells());
     for (int Round = 1;; ++Round) {
         size_t f = 0;
         for (; f < Fishkas.size(); ++f) {

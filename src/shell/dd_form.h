@@ -272,6 +272,9 @@ public:
     // Where the game itself lays a loose piece: free, and a few pixels off the board.
     bool LiesApart(int32_t Fishka) const;
     bool NearestFreeSpot(int32_t Fishka, const TRect& Area, int32_t W, int32_t H, TPoint Wanted);
+    // While the level start scatters: the parts of the field the board closes off, as runs
+    // of pixel squares one row high, kept off like the board.
+    std::vector<TBox> ScatterHoles;
     // The pieces each drawn rule came from, in rule order (set by the generator).
     std::vector<std::array<int32_t, 2>> RulePairs;
 

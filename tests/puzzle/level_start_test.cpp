@@ -313,6 +313,28 @@ TEST(Scatter, KeepsAFewPixelsBetweenALoosePieceAndTheBoard) {
     }
 }
 
+// A ring of 5 x 5 cells round a hole of 3 x 3: on an area no larger than the ring the hole
+// is the one free place there, and a piece laid in it would look part of the board.
+TEST(Scatter, KeepsLoosePiecesOutOfTheBoardsHoles) {
+    for (uint32_t Seed = 1; Seed <= 5; ++Seed) {
+        TDDForm Form;
+        TTestTiling T(Form);
+        for (int R = 0; R < 5; ++R)
+            for (int C = 0; C < 5; ++C)
+                if (R == 0 || R == 4 || C == 0 || C == 4) T.AddCell(C, R);
+        T.AddStandardTypes();
+        T.AddPiece(0, 0, 0);
+        Form.ScatterRect = {GridX(0), GridY(0), GridX(5) + 1, GridY(5) + 1};
+        Form.Rnd = TRandom(Seed);
+        Form.ScatterFishkas();
+        const TFishka& P = Form.Fishkas[0];
+        const bool InHole = P.X + Cell > GridX(1) && P.X < GridX(4) && P.Y + Cell > GridY(1) &&
+                            P.Y < GridY(4);
+        EXPECT_FALSE(InHole) << Seed << ": " << P.X << ", " << P.Y;
+        EXPECT_TRUE(Form.LiesApart(0)) << Seed;
+    }
+}
+
 TEST(Scatter, CrowdedFieldEndsTheSearch) {
     TDDForm Form;
     TTestTiling T(Form);
