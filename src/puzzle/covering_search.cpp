@@ -16,15 +16,19 @@ namespace {
 
 constexpr size_t MaxCells = 256;
 
+// As many words as the board needs: most boards fit one, and the search asks its questions
+// of these sets at every placement.
+template <size_t WordCount>
 struct TCellSet {
-    std::array<uint64_t, MaxCells / 64> Words{};
+    std::array<uint64_t, WordCount> Words{};
     void Set(int C) { Words[size_t(C) / 64] |= uint64_t(1) << (C % 64); }
     void Clear(int C) { Words[size_t(C) / 64] &= ~(uint64_t(1) << (C % 64)); }
     bool Has(int C) const { return (Words[size_t(C) / 64] >> (C % 64)) & 1; }
+    // One test for all the words: this is the search's innermost question.
     bool Within(const TCellSet& S) const {
-        for (size_t w = 0; w < Words.size(); ++w)
-            if (Words[w] & ~S.Words[w]) return false;
-        return true;
+        uint64_t Outside = 0;
+        for (size_t w = 0; w < Words.size(); ++w) Outside |= Words[w] & ~S.Words[w];
+        return Outside == 0;
     }
     int Lowest() const {
         for (size_t w = 0; w < Words.size(); ++w)
@@ -33,23 +37,24 @@ struct TCellSet {
     }
 };
 
-struct TPlacement {
-    int32_t Type = 0, X = 0, Y = 0;
-    std::vector<int> Cells;
-    TCellSet Set;
-    int32_t Score = 0;  // the zone points of its cells
-};
-
-// The pieces of one rotation chain: any of them may take any of its placements.
-struct TKind {
-    std::vector<int32_t> Chain;  // the types of the chain, from the first such piece's own
-    std::vector<int32_t> Pieces;
-    std::vector<TPlacement> Placements;
-    int32_t Bound = 0;  // the most one piece of the kind can still earn
-    int64_t Sides = 0;  // the most cells outside a placement that border it
-};
-
+template <size_t WordCount>
 class TCoveringSearch {
+    struct TPlacement {
+        int32_t Type = 0, X = 0, Y = 0;
+        std::vector<int> Cells;
+        TCellSet<WordCount> Set;
+        int32_t Score = 0;  // the zone points of its cells
+    };
+
+    // The pieces of one rotation chain: any of them may take any of its placements.
+    struct TKind {
+        std::vector<int32_t> Chain;  // the types of the chain, from the first such piece's own
+        std::vector<int32_t> Pieces;
+        std::vector<TPlacement> Placements;
+        int32_t Bound = 0;  // the most one piece of the kind can still earn
+        int64_t Sides = 0;  // the most cells outside a placement that border it
+    };
+
 public:
     TCoveringSearch(const TDDForm& Form, int64_t Budget) : F(Form), Budget(Budget) {}
     TCoveringFound Run();
@@ -77,7 +82,7 @@ private:
     std::vector<TRulePair> RulePairs;
 
     // The search state.
-    TCellSet Free;
+    TCellSet<WordCount> Free;
     std::vector<int> Left;                   // pieces of each kind still loose
     std::vector<int> CellPiece;              // index into Chosen, -1 free
     std::vector<std::array<int, 2>> Chosen;  // kind, placement
@@ -94,7 +99,13 @@ private:
         bool Solution;
     };
     std::vector<std::vector<TTry>> TriesAt;  // candidates by depth, one list per piece
-    std::vector<std::vector<std::array<int, 2>>> CoveringCell;  // kind and placement, by cell
+    // A placement that covers a cell, with its cells at hand: the inner loops test them
+    // against the free cells without a walk to the placement.
+    struct TCover {
+        int Kind, Placement;
+        TCellSet<WordCount> Set;
+    };
+    std::vector<std::vector<TCover>> CoveringCell;  // by cell
 
     void Prepare();
     void FindPlacements(TKind& K) const;
@@ -116,7 +127,8 @@ private:
 // The most the board can still come to. Two bounds, the lower one counts: every loose piece
 // with its best partners on every side; and every rule with every pair of its kinds not both
 // laid, as many as the loose pieces have sides.
-int64_t TCoveringSearch::Bound() const {
+template <size_t WordCount>
+int64_t TCoveringSearch<WordCount>::Bound() const {
     const int64_t ByPiece = Frag + Linear + (Multiples > 0 ? 2 * (1 + Multiples) * Frag : 0) +
                             Open + (Multiples == 0 && HasMultiple ? 2 * Frag : 0);
     int64_t Rest = 0, MoreMultiples = 0;
@@ -139,16 +151,17 @@ int64_t TCoveringSearch::Bound() const {
 }
 
 // How many placements of loose pieces could still cover the cell, counted up to Enough.
-int TCoveringSearch::CoversLeft(int Cell, int Enough) const {
+template <size_t WordCount>
+int TCoveringSearch<WordCount>::CoversLeft(int Cell, int Enough) const {
     int Count = 0;
-    for (const auto& [k, p] : CoveringCell[size_t(Cell)])
-        if (Left[size_t(k)] > 0 && Kinds[size_t(k)].Placements[size_t(p)].Set.Within(Free) &&
-            ++Count >= Enough)
+    for (const TCover& C : CoveringCell[size_t(Cell)])
+        if (Left[size_t(C.Kind)] > 0 && C.Set.Within(Free) && ++Count >= Enough)
             break;
     return Count;
 }
 
-int TCoveringSearch::NextCell(const TPlacement& P) const {
+template <size_t WordCount>
+int TCoveringSearch<WordCount>::NextCell(const TPlacement& P) const {
     const int Lowest = Free.Lowest();
     if (Lowest < 0) return Lowest;
     int Best = Lowest, Fewest = CoversLeft(Lowest, std::numeric_limits<int>::max());
@@ -165,7 +178,8 @@ int TCoveringSearch::NextCell(const TPlacement& P) const {
     return Fewest == 0 ? -1 : Best;
 }
 
-int32_t TCoveringSearch::RuleValue(int Rule, const TPlacement& A, const TPlacement& B) const {
+template <size_t WordCount>
+int32_t TCoveringSearch<WordCount>::RuleValue(int Rule, const TPlacement& A, const TPlacement& B) const {
     const TBonusRule& R = F.Level.Rules[size_t(Rule)];
     switch (R.Kind) {
         case 1:
@@ -182,7 +196,8 @@ int32_t TCoveringSearch::RuleValue(int Rule, const TPlacement& A, const TPlaceme
     }
 }
 
-void TCoveringSearch::FindPlacements(TKind& K) const {
+template <size_t WordCount>
+void TCoveringSearch<WordCount>::FindPlacements(TKind& K) const {
     for (int32_t T : K.Chain) {
         const TFishkaType& FT = F.FishkaTypeOf(T);
         if (FT.Count <= 0) continue;
@@ -224,7 +239,8 @@ void TCoveringSearch::FindPlacements(TKind& K) const {
     }
 }
 
-void TCoveringSearch::Prepare() {
+template <size_t WordCount>
+void TCoveringSearch<WordCount>::Prepare() {
     const TLevel& L = F.Level;
     CellCount = int(L.Cells.size());
     for (int c = 0; c < CellCount; ++c) {
@@ -332,7 +348,7 @@ void TCoveringSearch::Prepare() {
     for (size_t a = 0; a < N; ++a)
         for (size_t p = 0; p < Kinds[a].Placements.size(); ++p)
             for (int c : Kinds[a].Placements[p].Cells)
-                CoveringCell[size_t(c)].push_back({int(a), int(p)});
+                CoveringCell[size_t(c)].push_back({int(a), int(p), Kinds[a].Placements[p].Set});
 
     SolutionAt.assign(size_t(CellCount), {-1, -1});
     for (size_t a = 0; a < N; ++a)
@@ -346,7 +362,8 @@ void TCoveringSearch::Prepare() {
         }
 }
 
-std::pair<int64_t, int> TCoveringSearch::Gain(int Kind, const TPlacement& P) const {
+template <size_t WordCount>
+std::pair<int64_t, int> TCoveringSearch<WordCount>::Gain(int Kind, const TPlacement& P) const {
     // The pieces met so far; a piece has far fewer neighbours than the room here.
     std::array<int, 64> Met;
     size_t MetCount = 0;
@@ -371,7 +388,8 @@ std::pair<int64_t, int> TCoveringSearch::Gain(int Kind, const TPlacement& P) con
     return {Points, Multiples};
 }
 
-void TCoveringSearch::Search(int Cell) {
+template <size_t WordCount>
+void TCoveringSearch<WordCount>::Search(int Cell) {
     if (Free.Lowest() < 0) {
         if (Total() > Best) {
             Best = Total();
@@ -386,10 +404,9 @@ void TCoveringSearch::Search(int Cell) {
     // The list of each depth keeps its room from one visit to the next.
     std::vector<TTry>& Tries = TriesAt[Chosen.size()];
     Tries.clear();
-    for (const auto& [k, p] : CoveringCell[size_t(Cell)]) {
-        const TPlacement& P = Kinds[size_t(k)].Placements[size_t(p)];
-        if (Left[size_t(k)] == 0 || !P.Set.Within(Free)) continue;
-        const auto [Points, Mult] = Gain(k, P);
+    for (const auto& [k, p, Set] : CoveringCell[size_t(Cell)]) {
+        if (Left[size_t(k)] == 0 || !Set.Within(Free)) continue;
+        const auto [Points, Mult] = Gain(k, Kinds[size_t(k)].Placements[size_t(p)]);
         const std::array<int, 2> Here{k, p};
         Tries.push_back({k, p, Points, Mult, FollowSolution && SolutionAt[size_t(Cell)] == Here});
     }
@@ -429,9 +446,10 @@ void TCoveringSearch::Search(int Cell) {
     }
 }
 
-TCoveringFound TCoveringSearch::Run() {
+template <size_t WordCount>
+TCoveringFound TCoveringSearch<WordCount>::Run() {
     TCoveringFound Found;
-    if (F.Level.Cells.empty() || F.Level.Cells.size() > MaxCells) return Found;
+    if (F.Level.Cells.empty() || F.Level.Cells.size() > WordCount * 64) return Found;
     Prepare();
     for (int c = 0; c < CellCount; ++c) Free.Set(c);
     CellPiece.assign(size_t(CellCount), -1);
@@ -467,5 +485,9 @@ TCoveringFound TCoveringSearch::Run() {
 }  // namespace
 
 TCoveringFound TDDForm::SearchBestCovering(int64_t NodeBudget) const {
-    return TCoveringSearch(*this, NodeBudget).Run();
+    const size_t Cells = Level.Cells.size();
+    if (Cells <= 64) return TCoveringSearch<1>(*this, NodeBudget).Run();
+    if (Cells <= 128) return TCoveringSearch<2>(*this, NodeBudget).Run();
+    if (Cells <= 192) return TCoveringSearch<3>(*this, NodeBudget).Run();
+    return TCoveringSearch<MaxCells / 64>(*this, NodeBudget).Run();
 }
