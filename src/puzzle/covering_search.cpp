@@ -153,10 +153,12 @@ int64_t TCoveringSearch<WordCount>::Bound() const {
 // How many placements of loose pieces could still cover the cell, counted up to Enough.
 template <size_t WordCount>
 int TCoveringSearch<WordCount>::CoversLeft(int Cell, int Enough) const {
+    // Counted without a branch on each cover: which ones fit is hard to foresee.
     int Count = 0;
-    for (const TCover& C : CoveringCell[size_t(Cell)])
-        if (Left[size_t(C.Kind)] > 0 && C.Set.Within(Free) && ++Count >= Enough)
-            break;
+    for (const TCover& C : CoveringCell[size_t(Cell)]) {
+        Count += int(Left[size_t(C.Kind)] > 0) & int(C.Set.Within(Free));
+        if (Count >= Enough) break;
+    }
     return Count;
 }
 
@@ -165,6 +167,7 @@ int TCoveringSearch<WordCount>::NextCell(const TPlacement& P) const {
     const int Lowest = Free.Lowest();
     if (Lowest < 0) return Lowest;
     int Best = Lowest, Fewest = CoversLeft(Lowest, std::numeric_limits<int>::max());
+    if (Fewest == 0) return -1;
     for (int c : P.Cells)
         for (int n : Neighbours[size_t(c)]) {
             if (!Free.Has(n) || n == Best) continue;
@@ -175,7 +178,7 @@ int TCoveringSearch<WordCount>::NextCell(const TPlacement& P) const {
                 Best = n;
             }
         }
-    return Fewest == 0 ? -1 : Best;
+    return Best;
 }
 
 template <size_t WordCount>
