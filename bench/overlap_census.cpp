@@ -28,6 +28,13 @@ struct TCensus {
     int OnBoard = 0;         // loose pieces sharing area with the board
     double Largest = 0;      // the largest shared area
     double NarrowGap = 1e9;  // the narrowest gap between a loose piece and the board
+
+    void Add(const TCensus& C) {
+        Pairs += C.Pairs;
+        OnBoard += C.OnBoard;
+        Largest = std::max(Largest, C.Largest);
+        NarrowGap = std::min(NarrowGap, C.NarrowGap);
+    }
 };
 
 // Every piece but the held one; two pieces on the board are measured too.
@@ -208,14 +215,13 @@ int main(int argc, char** argv) {
             Form.StartLevel();
             const TShape Board = BoardShape(Form);
             const TCensus C = Measure(Form, Board);
-            if (Seed == 1) Holes = HoleCentres(Board);
-            HoleArea = Holes.size();
+            if (Seed == 1) {
+                Holes = HoleCentres(Board);
+                HoleArea = Holes.size();
+            }
             InHoles += PiecesInHoles(Form, Holes);
             StartsOverlapping += C.Pairs + C.OnBoard > 0;
-            Level.Pairs += C.Pairs;
-            Level.OnBoard += C.OnBoard;
-            Level.Largest = std::max(Level.Largest, C.Largest);
-            Level.NarrowGap = std::min(Level.NarrowGap, C.NarrowGap);
+            Level.Add(C);
         }
         std::printf(
             "%-12s pairs %3d on board %3d largest %7.1f px2 narrowest gap %5.2f px"
@@ -223,10 +229,7 @@ int main(int argc, char** argv) {
             Form.Game.Cards[L].FileName.c_str(), Level.Pairs, Level.OnBoard, Level.Largest,
             Level.NarrowGap, HoleArea, InHoles);
         AllInHoles += InHoles;
-        All.Pairs += Level.Pairs;
-        All.OnBoard += Level.OnBoard;
-        All.Largest = std::max(All.Largest, Level.Largest);
-        All.NarrowGap = std::min(All.NarrowGap, Level.NarrowGap);
+        All.Add(Level);
     }
     std::printf(
         "starts: %zu x %d, %d with shared area; pairs %d, on board %d, largest %.1f px2, "

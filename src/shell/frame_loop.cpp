@@ -1,5 +1,4 @@
 // The idle-driven frame loop, the game tick, pause and resume, and the display switch.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -70,8 +69,7 @@ void TDDForm::AppIdle(TObject*, bool& Done) {
     // Otherwise it sleeps through the quiet ticks, woken early only by an event; then it
     // takes the ticks that fell due one per pass, before any event that came after them.
     Application.DueAt(Pacer.TickDueAt());
-    const int32_t Left = int32_t(Pacer.TickDueAt(uint32_t(QuietTicks)) - GetTickCount());
-    Application.WakeAfter(std::max(Left, 0));
+    Application.WakeAfter(int(Pacer.MsToNextTick(GetTickCount(), uint32_t(QuietTicks))));
 }
 
 int32_t TDDForm::QuietTicksAhead() const {

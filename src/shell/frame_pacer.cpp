@@ -24,7 +24,7 @@ bool TFramePacer::TakeTick(uint32_t NowMs) {
     return true;
 }
 
-uint32_t TFramePacer::MsToNextTick(uint32_t NowMs) const {
-    const int32_t Left = static_cast<int32_t>(TickDueAt() - NowMs);
+uint32_t TFramePacer::MsToNextTick(uint32_t NowMs, uint32_t Later) const {
+    const int32_t Left = static_cast<int32_t>(TickDueAt(Later) - NowMs);
     return Left > 0 ? static_cast<uint32_t>(Left) : 0;
 }

@@ -16,8 +16,8 @@ public:
     // True when a tick is due at NowMs, and takes it. A loop that fell far behind (a stall,
     // the error box) starts afresh instead of running the ticks it missed one per pass.
     bool TakeTick(uint32_t NowMs);
-    // Milliseconds until the next tick falls due; 0 when one is due.
-    uint32_t MsToNextTick(uint32_t NowMs) const;
+    // Milliseconds until the tick Later ticks after the next one falls due; 0 when it is due.
+    uint32_t MsToNextTick(uint32_t NowMs, uint32_t Later = 0) const;
     // When the tick Later ticks after the next one falls due (0: the next one).
     uint32_t TickDueAt(uint32_t Later = 0) const;
 
