@@ -11,10 +11,10 @@ namespace {
 
 constexpr uint32_t Ramp = 1, Loop = 4;
 
-std::vector<int16_t> Render(TBassMixer& mixer, int frames) {
+std::vector<int16_t> Render(TBassMixer& mixer, int frames, int buffer = 1024) {
     std::vector<int16_t> out(2 * size_t(frames));
-    for (int done = 0; done < frames; done += 1024)
-        mixer.Mix(out.data() + 2 * done, std::min(1024, frames - done));
+    for (int done = 0; done < frames; done += buffer)
+        mixer.Mix(out.data() + 2 * done, std::min(buffer, frames - done));
     return out;
 }
 
@@ -45,6 +45,49 @@ TEST(BassMusic, LoopingModuleGoesOnPastItsEndAndOtherwiseFallsSilent) {
         else
             EXPECT_EQ(late, 0);
     }
+}
+
+// The module is rendered ahead of the device: whatever the device's buffer, the song is the
+// same, to its end or round its loop.
+TEST(BassMusic, TheSongIsTheSameWhateverTheDeviceBuffer) {
+    for (const uint32_t flags : {Ramp | Loop, Ramp}) {
+        std::vector<std::vector<int16_t>> heard;
+        for (const int buffer : {20000, 1024, 333, 1}) {
+            TBassMixer mixer(22050);
+            mixer.SetRunning(true);
+            const uint32_t music = mixer.AddMusic(TMusicModule::Create(MakeModule(), flags));
+            mixer.PlayMusic(music, nullptr, 0xFFFFFFFFu, flags);
+            heard.push_back(Render(mixer, 20000, buffer));
+        }
+        EXPECT_GT(Peak(heard[0]), 500);
+        for (size_t k = 1; k < heard.size(); ++k)
+            EXPECT_EQ(heard[k], heard[0]) << "flags " << flags << ", case " << k;
+    }
+}
+
+// What was rendered ahead is dropped when the song jumps: a song that does not loop, sent back
+// to its start a little way in, sounds on for as long as a whole song from there.
+TEST(BassMusic, AJumpTakesHoldAtTheNextBuffer) {
+    const auto lastSounding = [](const std::vector<int16_t>& out) {
+        size_t last = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i] != 0) last = i / 2;
+        return int(last);
+    };
+    std::vector<int> ends;
+    for (const bool jump : {false, true}) {
+        TBassMixer mixer(22050);
+        mixer.SetRunning(true);
+        const uint32_t music = mixer.AddMusic(TMusicModule::Create(MakeModule(), Ramp));
+        mixer.PlayMusic(music, nullptr, 0xFFFFFFFFu, Ramp);
+        if (jump) {
+            Render(mixer, 1000);
+            ASSERT_TRUE(mixer.PlayMusic(music, nullptr, 0, Ramp));
+        }
+        ends.push_back(lastSounding(Render(mixer, 20000)));
+    }
+    EXPECT_GT(ends[0], 1500);
+    EXPECT_NEAR(ends[1], ends[0], 50);
 }
 
 TEST(BassMusic, VolumeAndStopSilenceTheModule) {
@@ -94,7 +137,7 @@ TEST(BassMusic, ASleepingModuleWakesAtItsStart) {
             heard.push_back(out);
         }
     EXPECT_GT(Peak(heard[0]), 500);
-    // Fresh modules differ only by libopenmpt's dither.
+    // Fresh modules sound alike.
     for (size_t k = 1; k < heard.size(); ++k) {
         int worst = 0;
         for (size_t i = 0; i < heard[0].size(); ++i)

@@ -140,13 +140,14 @@ void TBassMixer::MixVoices(int frames) {
 }
 
 void TBassMixer::MixMusic(int frames) {
-    const float gain = float(MusicVolume) / 100.0f;
+    // Modules render at full scale 1, samples at that of 16 bits.
+    const float gain = 32768.0f * float(MusicVolume) / 100.0f;
     MusicScratch.resize(2 * size_t(frames));
     for (auto& [handle, m] : Musics) {
         if (!m.Playing) continue;
         const int got = m.Module->Render(MusicScratch.data(), frames, Rate_);
         // A module that does not loop is done when it runs dry.
         if (got < frames) m.Playing = false;
-        for (size_t i = 0; i < 2 * size_t(got); ++i) Accu[i] += float(MusicScratch[i]) * gain;
+        for (size_t i = 0; i < 2 * size_t(got); ++i) Accu[i] += MusicScratch[i] * gain;
     }
 }

@@ -80,5 +80,5 @@ private:
     int SampleVolume = 100;
     bool Running = false;
     std::vector<float> Accu;
-    std::vector<int16_t> MusicScratch;
+    std::vector<float> MusicScratch;
 };

@@ -2,9 +2,16 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
+
 namespace {
 constexpr uint32_t RampFlag = 1;
 constexpr uint32_t LoopFlag = 4;
+// The module is rendered a third of a second at a time: each call into libopenmpt starts
+// with cold caches, and at one call per device buffer that costs more than the rendering.
+// What is rendered ahead is only the song going on; volume, stop and a new position still
+// take hold at the next buffer.
+constexpr size_t AheadFrames = 8192;
 }  // namespace
 
 void TMusicModule::TDestroy::operator()(openmpt_module* m) const { openmpt_module_destroy(m); }
@@ -41,22 +48,45 @@ std::unique_ptr<TMusicModule> TMusicModule::Build(std::shared_ptr<const std::vec
     return music;
 }
 
-void TMusicModule::Sleep() { Module.reset(); }
+void TMusicModule::Sleep() {
+    Module.reset();
+    Ahead = {};
+    AheadAt = 0;
+    Ended = false;
+}
 
-int TMusicModule::Render(int16_t* out, int frames, int rate) {
+int TMusicModule::Render(float* out, int frames, int rate) {
     if (!Module) return 0;
     int done = 0;
     while (done < frames) {
-        const size_t got = openmpt_module_read_interleaved_stereo(
-            Module.get(), rate, size_t(frames - done), out + 2 * done);
-        if (got == 0) break;
-        done += int(got);
+        if (AheadAt == Ahead.size() && !RenderAhead(rate)) break;
+        const size_t take = std::min((Ahead.size() - AheadAt) / 2, size_t(frames - done));
+        std::copy_n(Ahead.begin() + std::ptrdiff_t(AheadAt), 2 * take, out + 2 * done);
+        AheadAt += 2 * take;
+        done += int(take);
     }
     return done;
 }
 
+bool TMusicModule::RenderAhead(int rate) {
+    if (Ended) return false;
+    Ahead.resize(2 * AheadFrames);
+    size_t got = 0;
+    while (got < AheadFrames) {
+        const size_t more = openmpt_module_read_interleaved_float_stereo(
+            Module.get(), rate, AheadFrames - got, Ahead.data() + 2 * got);
+        if (more == 0) break;
+        got += more;
+    }
+    Ended = got < AheadFrames;
+    Ahead.resize(2 * got);
+    AheadAt = 0;
+    return got > 0;
+}
+
 void TMusicModule::SetFlags(uint32_t flags) {
     Flags_ = flags;
+    Ended = false;  // a song that ran out may loop now
     if (!Module) return;
     openmpt_module_set_repeat_count(Module.get(), (flags & LoopFlag) ? -1 : 0);
     openmpt_module_set_render_param(Module.get(), OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH,
@@ -66,4 +96,8 @@ void TMusicModule::SetFlags(uint32_t flags) {
 void TMusicModule::SetPosition(uint32_t pos) {
     if (!Module) return;
     openmpt_module_set_position_order_row(Module.get(), int32_t(pos & 0xffff), int32_t(pos >> 16));
+    // The song goes on from there, not from what was rendered ahead.
+    Ahead.clear();
+    AheadAt = 0;
+    Ended = false;
 }

@@ -41,9 +41,9 @@ public:
     TMusicModule(const TMusicModule&) = delete;
     TMusicModule& operator=(const TMusicModule&) = delete;
 
-    // Renders up to `frames` interleaved stereo frames; fewer when a module that does not
-    // loop reaches its end.
-    int Render(int16_t* out, int frames, int rate);
+    // Renders up to `frames` interleaved stereo frames, full scale at 1; fewer when a module
+    // that does not loop reaches its end.
+    int Render(float* out, int frames, int rate);
     // Order in the low word, row in the high word.
     void SetPosition(uint32_t pos);
     uint32_t Flags() const { return Flags_; }
@@ -53,7 +53,14 @@ private:
     static std::unique_ptr<TMusicModule> Build(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                                uint32_t flags);
 
+    // Renders the next block ahead; false when the module has nothing more to give.
+    bool RenderAhead(int rate);
+
     std::shared_ptr<const std::vector<uint8_t>> Bytes;
     std::unique_ptr<openmpt_module, TDestroy> Module;
     uint32_t Flags_;
+    // What libopenmpt rendered and was not yet taken, from AheadAt on.
+    std::vector<float> Ahead;
+    size_t AheadAt = 0;
+    bool Ended = false;
 };
