@@ -9,11 +9,6 @@
 
 namespace {
 
-void AudioCallback(void* user, Uint8* stream, int len) {
-    // SDL holds the device lock around this call.
-    static_cast<TBassMixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), len / 4);
-}
-
 // The part of `file` a load names; empty when it runs past the end.
 std::span<const uint8_t> Slice(std::span<const uint8_t> file, uint32_t offset, uint32_t length) {
     if (offset > file.size()) return {};
@@ -33,10 +28,22 @@ auto TBass::Locked(F change) {
     using R = decltype(change(*Mixer));
     if (!Mixer) return R{};
     if (Device == 0) return change(*Mixer);
-    SDL_LockAudioDevice(Device);
-    R result = change(*Mixer);
-    SDL_UnlockAudioDevice(Device);
+    R result;
+    {
+        const std::lock_guard lock(MixerLock);
+        result = change(*Mixer);
+    }
+    MixerChanged.notify_one();
     return result;
+}
+
+void TBass::Feed(void* self, uint8_t* stream, int len) {
+    TBass& bass = *static_cast<TBass*>(self);
+    std::unique_lock lock(bass.MixerLock);
+    // While nothing sounds, sleep until a change may make something sound: the device plays
+    // silence of its own meanwhile, and the buffer mixed on waking goes out at once.
+    bass.MixerChanged.wait(lock, [&] { return bass.Closing || bass.Mixer->Sounding(); });
+    bass.Mixer->Mix(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
 uint32_t TBass::BASS_GetVersion() const { return 1u | 8u << 16; }
@@ -49,13 +56,14 @@ bool TBass::BASS_Init(int device, uint32_t freq, uint32_t /*flags*/, void* /*win
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Closing = false;
     SDL_AudioSpec want{};
     want.freq = int(freq);
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = AudioCallback;
-    want.userdata = mixer.get();
+    want.callback = Feed;
+    want.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware takes.
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (Device == 0) {
@@ -93,6 +101,11 @@ bool TBass::BASS_Stop() {
 void TBass::BASS_Free() {
     Prepared.clear();  // waits for what is still being loaded
     if (Device != 0) {
+        {
+            const std::lock_guard lock(MixerLock);
+            Closing = true;
+        }
+        MixerChanged.notify_one();
         SDL_CloseAudioDevice(Device);  // waits for the callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         Device = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -13,8 +15,10 @@ class TBassMixer;
 // The audio library the game talks to: one output device, opened by BASS_Init and owned
 // by this object (the main form keeps the one instance), with the library's operations
 // as methods under their own names and flag values. The device runs in callback mode so
-// that music goes on while the game is busy loading; every call takes the device's lock
-// around what it changes, so callers stay single-threaded.
+// that music goes on while the game is busy loading; every call takes the mixer's lock
+// around what it changes, so callers stay single-threaded. While nothing sounds the device
+// thread sleeps until a call changes something, rather than waking for every buffer of
+// silence.
 //
 // Loads read from memory given as a span: the game's streams are refilled on every read,
 // so the bytes are copied, and a length of 0 means "the rest of the span from offset".
@@ -82,12 +86,18 @@ public:
     void Mix(int16_t* out, int frames);
 
 private:
-    // Runs `change` on the mixer under the device lock; false when the device is not open.
+    // Runs `change` on the mixer under its lock, and wakes the device thread; false when the
+    // device is not open.
     template <typename F>
     auto Locked(F change);
+    // The device's callback: the next buffer, once something sounds.
+    static void Feed(void* self, uint8_t* stream, int len);
 
     uint32_t Device = 0;
     std::unique_ptr<TBassMixer> Mixer;
+    std::mutex MixerLock;
+    std::condition_variable MixerChanged;
+    bool Closing = false;  // the device thread must not wait any more
     struct TPreparedMusic {
         std::shared_ptr<const std::vector<uint8_t>> Bytes;
         uint32_t Flags;

@@ -101,13 +101,16 @@ int TBassMixer::Playbacks(uint32_t sample) const {
                              [&](const TVoice& v) { return v.Sample == sample; }));
 }
 
+bool TBassMixer::Sounding() const {
+    return Running &&
+           (!Voices.empty() || std::any_of(Musics.begin(), Musics.end(),
+                                           [](const auto& m) { return m.second.Playing; }));
+}
+
 void TBassMixer::Mix(int16_t* out, int frames) {
     if (frames <= 0) return;
     // With nothing sounding the sum is silence: the device gets it without a mix.
-    const bool sounding =
-        !Voices.empty() ||
-        std::any_of(Musics.begin(), Musics.end(), [](const auto& m) { return m.second.Playing; });
-    if (!Running || !sounding) {
+    if (!Sounding()) {
         std::fill(out, out + 2 * size_t(frames), int16_t(0));
         return;
     }

@@ -47,6 +47,8 @@ public:
 
     // Renders the next `frames` interleaved stereo frames; silence while not running.
     void Mix(int16_t* out, int frames);
+    // False when Mix would give silence: not running, or no playback and no music playing.
+    bool Sounding() const;
     // Playbacks of a sample now sounding.
     int Playbacks(uint32_t sample) const;
 
