@@ -1,14 +1,17 @@
 // The window's first moments on a bare X server (Xvfb, no window manager): what shows as the
-// window maps, and when full screen has to be asked of a manager.
+// window maps, and when full screen has to be asked of a manager; and the loop's wait on the
+// server's connection.
 // gtest comes first: the X headers define None and Bool as macros.
 // clang-format off
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/presenter.h"
 #include "platform/ddraw/x11_display.h"
+#include "platform/vcl/event_wait.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -134,4 +137,42 @@ TEST_F(X11Display, TheFirstFrameShowsAsTheWindowMaps) {
     EXPECT_TRUE(SDL_GetWindowFlags(W.get()) & SDL_WINDOW_SHOWN);
     XSync(Watch, False);
     EXPECT_EQ(PixelOnScreen(DisplayWidth / 2, DisplayHeight / 2), 0x336699u);
+}
+
+// The loop's wait sleeps its time out when nothing comes, wakes as soon as another client
+// sends the window something, and sends on first what was left in the connection's buffer.
+TEST_F(X11Display, TheWaitSleepsItsTimeAndWakesForWhatComes) {
+    const TSdlWindow W(SDL_CreateWindow("t", 0, 0, 200, 100, SDL_WINDOW_SHOWN));
+    ASSERT_TRUE(W) << SDL_GetError();
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(W.get(), &Info));
+    const Window Own = Info.info.x11.window;
+    // What the mapping brings is taken first.
+    for (int i = 0; i < 100 && WaitForWindowSystem(W.get(), 50) != TWindowWait::TimedOut; ++i)
+        SDL_PumpEvents();
+    const auto Waited = [&](int TimeoutMs, TWindowWait Expected) {
+        const auto Start = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitForWindowSystem(W.get(), TimeoutMs), Expected);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
+            .count();
+    };
+    EXPECT_GE(Waited(100, TWindowWait::TimedOut), 90);
+
+    XStoreName(Info.info.x11.display, Own, "left in the buffer");
+    Waited(0, TWindowWait::TimedOut);
+    char* Name = nullptr;
+    ASSERT_TRUE(XFetchName(Watch, Own, &Name));
+    EXPECT_STREQ(Name, "left in the buffer");
+    XFree(Name);
+    SDL_PumpEvents();
+
+    XEvent Message{};
+    Message.xclient.type = ClientMessage;
+    Message.xclient.window = Own;
+    Message.xclient.message_type = XInternAtom(Watch, "QUILLORA_TEST", False);
+    Message.xclient.format = 32;
+    ASSERT_TRUE(XSendEvent(Watch, Own, False, NoEventMask, &Message));
+    XFlush(Watch);
+    EXPECT_LT(Waited(5000, TWindowWait::Woken), 1000);
 }

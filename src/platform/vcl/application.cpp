@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/vcl/event_wait.h"
 #include "platform/vcl/fire.h"
 #include "platform/vcl/message_box.h"
 #include "platform/winapi/tick_count.h"
@@ -141,11 +143,43 @@ void TApplication::Pass(int WaitMs) {
     }
     if (!Done || FTerminated || WorkDue()) return;
     if (OnIdle && FWakeAfterMs >= 0) WaitMs = FWakeAfterMs;
+    Wait(WaitMs);
+}
+
+void TApplication::Wait(int WaitMs) {
     // The event that ends the wait stays queued: the next pass takes it, after due work.
-    if (WaitMs < 0)
-        SDL_WaitEvent(nullptr);
-    else
-        SDL_WaitEventTimeout(nullptr, WaitMs);
+    const uint32_t Now = GetTickCount();
+    // Whatever SDL does when it pumps (the screen saver kept off among it) is not left
+    // undone for long while the loop keeps waking.
+    if ((FPumpAgain && static_cast<int32_t>(Now - FPumpAgainAt) >= 0) || Now - FPumpedAt >= 1000)
+        Pump(Now);
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    int TimeoutMs = WaitMs;
+    if (FPumpAgain) {
+        const int Left = std::max(0, static_cast<int32_t>(FPumpAgainAt - Now));
+        TimeoutMs = WaitMs < 0 ? Left : std::min(WaitMs, Left);
+    }
+    switch (WaitForWindowSystem(FMainForm ? FMainForm->Handle() : nullptr, TimeoutMs)) {
+        case TWindowWait::NotHere:
+            if (WaitMs < 0)
+                SDL_WaitEvent(nullptr);
+            else
+                SDL_WaitEventTimeout(nullptr, WaitMs);
+            break;
+        case TWindowWait::TimedOut:
+            break;
+        case TWindowWait::Woken:
+            Pump(GetTickCount());
+            FPumpAgain = true;
+            FPumpAgainAt = FPumpedAt + 250;
+            break;
+    }
+}
+
+void TApplication::Pump(uint32_t Now) {
+    SDL_PumpEvents();
+    FPumpedAt = Now;
+    FPumpAgain = false;
 }
 
 void TApplication::Dispatch(const SDL_Event& Event) {

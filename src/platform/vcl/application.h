@@ -93,6 +93,9 @@ private:
     void Dispatch(const SDL_Event& Event);
     void DispatchMessage(const SDL_Event& Event);
     bool WorkDue() const;
+    // Sleeps until an event comes or WaitMs pass (-1: no limit).
+    void Wait(int WaitMs);
+    void Pump(uint32_t Now);
 
     // Started before any form can make a window, and ended after the forms' windows.
     TVideoOwner FVideo;
@@ -106,4 +109,9 @@ private:
     bool FDueSet = false;
     uint32_t FDueAtMs = 0;
     uint64_t FEventsTaken = 0;
+    uint32_t FPumpedAt = 0;
+    // SDL holds back some of what it reads (a focus change settles for 200 ms): after
+    // anything came, it is pumped once more when that has passed.
+    bool FPumpAgain = false;
+    uint32_t FPumpAgainAt = 0;
 };
