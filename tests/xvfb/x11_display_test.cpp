@@ -159,8 +159,10 @@ TEST_F(X11Display, TheWaitSleepsItsTimeAndWakesForWhatComes) {
     };
     EXPECT_GE(Waited(100, TWindowWait::TimedOut), 90);
 
+    // The name's own PropertyNotify may already be back when the wait looks, so either
+    // answer will do: what counts is that the request left.
     XStoreName(Info.info.x11.display, Own, "left in the buffer");
-    Waited(0, TWindowWait::TimedOut);
+    WaitForWindowSystem(W.get(), 0);
     char* Name = nullptr;
     ASSERT_TRUE(XFetchName(Watch, Own, &Name));
     EXPECT_STREQ(Name, "left in the buffer");
