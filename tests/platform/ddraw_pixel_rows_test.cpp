@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/ddraw/pixel_rows.h"
@@ -84,4 +85,17 @@ TEST(PixelRows, ScaleMapsRunBothWays) {
     ScaleRow(reinterpret_cast<const uint8_t*>(row + 1), 1, reinterpret_cast<uint8_t*>(out),
              &map.SourceOf[2], 6, 4);
     EXPECT_EQ(std::vector<uint32_t>(out, out + 6), (std::vector<uint32_t>{20, 20, 30, 30, 40, 40}));
+    // A long row, in the wide steps and the tail, written into a twin row in the same pass.
+    map.Make(40, 51);
+    for (int32_t bytes : {2, 3, 4}) {
+        std::vector<uint8_t> from(40 * size_t(bytes)), to(51 * size_t(bytes)), twin(to.size());
+        for (size_t i = 0; i < from.size(); ++i) from[i] = uint8_t(7 * i + 1);
+        ScaleRow(from.data(), 0, to.data(), map.SourceOf.data(), 51, bytes, twin.data());
+        for (int32_t t = 0; t < 51; ++t)
+            EXPECT_EQ(std::memcmp(&to[size_t(t * bytes)],
+                                  &from[size_t(map.SourceOf[size_t(t)] * bytes)], size_t(bytes)),
+                      0)
+                << bytes << " bytes, pixel " << t;
+        EXPECT_EQ(to, twin) << bytes << " bytes";
+    }
 }

@@ -148,12 +148,57 @@ TEST_F(LoadedGame, ShownPointsStepTowardTheLevelsAndSnapWhenClose) {
     EXPECT_EQ(Form.FrameCounter, Frames) << "an unknown state draws nothing";
 }
 
-// The screen's pixels are each composed frame byte for byte however little of it was sent,
-// and a frame that did not change is not presented at all.
-TEST_F(LoadedGame, TheScreenHoldsEveryComposedFrameAndAStillOneIsNotSent) {
+namespace {
+
+// The frame's pixel as red, green and blue of 8 bits each, 5-6-5 widened as the screen does.
+SDL_Color ColourOf(const IDirectDrawSurface7& Frame, int32_t X, int32_t Y) {
+    const uint32_t V = PixelOf(Frame, X, Y);
+    if (Frame.BitCount() != 16) return {uint8_t(V >> 16), uint8_t(V >> 8), uint8_t(V), 255};
+    const uint32_t R = V >> 11, G = (V >> 5) & 63, B = V & 31;
+    return {uint8_t(R << 3 | R >> 2), uint8_t(G << 2 | G >> 4), uint8_t(B << 3 | B >> 2), 255};
+}
+
+// Window pixels that do not show the frame as the player must see it: scaled by one factor
+// to the window's width or height, centred, each window pixel taking the frame pixel under
+// its centre.
+int64_t PixelsNotShowingTheFrame(SDL_Window* Window, const IDirectDrawSurface7& Frame) {
+    SDL_Surface* S = SDL_GetWindowSurface(Window);
+    if (!S) return -1;
+    const int64_t FW = Frame.Width(), FH = Frame.Height();
+    int64_t VW = S->w, VH = S->h;
+    if (VW * FH > VH * FW) VW = FW * VH / FH;
+    if (VW * FH < VH * FW) VH = FH * VW / FW;
+    const int64_t VX = (S->w - VW) / 2, VY = (S->h - VH) / 2;
+    int64_t Wrong = 0;
+    for (int64_t Y = 0; Y < VH; ++Y)
+        for (int64_t X = 0; X < VW; ++X) {
+            uint32_t V = 0;
+            std::memcpy(&V,
+                        static_cast<const uint8_t*>(S->pixels) + (VY + Y) * S->pitch +
+                            (VX + X) * S->format->BytesPerPixel,
+                        S->format->BytesPerPixel);
+            SDL_Color Shown;
+            SDL_GetRGB(V, S->format, &Shown.r, &Shown.g, &Shown.b);
+            const SDL_Color Want = ColourOf(Frame, int32_t((2 * X + 1) * FW / (2 * VW)),
+                                            int32_t((2 * Y + 1) * FH / (2 * VH)));
+            Wrong += Shown.r != Want.r || Shown.g != Want.g || Shown.b != Want.b;
+        }
+    return Wrong;
+}
+
+}  // namespace
+
+// The window shows each composed frame pixel for pixel however little of it was sent, also
+// when a whole frame follows partial ones; the screen surface holds the frame too, and a
+// frame that did not change is not presented at all.
+TEST_F(LoadedGame, TheWindowShowsEveryComposedFrameAndAStillOneIsNotSent) {
     TPresenter* Presenter = Form.Display.DDPrimary->PresenterOf();
     ASSERT_TRUE(Presenter);
-    const IDirectDrawSurface7& Frame = *SurfaceNamed(Form, "MemorySurface")->Surface;
+    ASSERT_TRUE(Presenter->DrawsToWindowSurface());
+    SDL_Window* Window = Form.Handle();
+    ASSERT_TRUE(Window);
+    const LPDIRECTDRAWSURFACE7& Composed = SurfaceNamed(Form, "MemorySurface")->Surface;
+    const IDirectDrawSurface7& Frame = *Composed;
     const IDirectDrawSurface7& Screen = *Form.Display.DDPrimary;
     ASSERT_EQ(Screen.Pitch(), Frame.Pitch());
     const size_t Bytes = size_t(Frame.Pitch()) * size_t(Frame.Height());
@@ -161,14 +206,32 @@ TEST_F(LoadedGame, TheScreenHoldsEveryComposedFrameAndAStillOneIsNotSent) {
         Form.GameTick();
         Form.FormMouseMove(&Form, {}, 100 + 83 * i, 50 + 61 * i);
         Form.RenderFrame();
-        ASSERT_EQ(std::memcmp(Screen.Pixels(), Frame.Pixels(), Bytes), 0) << "frame " << i;
+        ASSERT_EQ(PixelsNotShowingTheFrame(Window, Frame), 0) << "frame " << i;
     }
+    EXPECT_EQ(std::memcmp(Screen.Pixels(), Frame.Pixels(), Bytes), 0);
+
+    // A spot sent as a part, then put back as it was and sent as a whole frame: the window
+    // shows it put back.
+    const TDDRect Spot{40, 123, 90, 131};
+    const std::vector<uint8_t> Before(Frame.Pixels(), Frame.Pixels() + Bytes);
+    for (int32_t Y = Spot.top; Y < Spot.bottom; ++Y)
+        std::fill_n(Composed->Pixels() + Y * Frame.Pitch() + Spot.left * Frame.BitCount() / 8,
+                    (Spot.right - Spot.left) * Frame.BitCount() / 8, uint8_t(0x5A));
+    Form.Display.Present(Composed, TFrameChange{false, {Spot}});
+    ASSERT_EQ(PixelsNotShowingTheFrame(Window, Frame), 0) << "a part";
+    std::copy(Before.begin(), Before.end(), Composed->Pixels());
+    Form.Display.Present(Composed);
+    EXPECT_EQ(PixelsNotShowingTheFrame(Window, Frame), 0) << "a whole frame after a part";
+    EXPECT_EQ(std::memcmp(Screen.Pixels(), Frame.Pixels(), Bytes), 0);
+
+    Form.RenderFrame();
     const uint64_t Sent = Presenter->PresentCount();
     Form.RenderFrame();
     Form.FormPaint(&Form);
     EXPECT_EQ(Presenter->PresentCount(), Sent) << "nothing moved";
     Form.RestoreSurfaces();
     EXPECT_EQ(Presenter->PresentCount(), Sent + 1) << "a restored screen is sent whole";
+    EXPECT_EQ(PixelsNotShowingTheFrame(Window, Frame), 0);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ddraw/window_handle.h"
@@ -124,7 +125,9 @@ public:
                 const TDDRect* srcRect, uint32_t flags, const void* fx);
     // Ours, for the screen: the parts of src (in its coordinates) copied where Blt would put
     // them, without comparing, and shown in one present. With no parts nothing is copied and
-    // only what the presenter still owes the window (after an expose) is shown.
+    // only what the presenter still owes the window (after an expose) is shown. Where src
+    // covers the screen one to one, the parts are shown straight from src and not copied:
+    // the screen owes them until its own pixels are read, written or compared (TakeBack).
     HRESULT BltParts(const TDDRect* dstRect, const std::shared_ptr<IDirectDrawSurface7>& src,
                      const std::vector<TDDRect>& parts);
     HRESULT SetColorKey(uint32_t flags, const DDCOLORKEY* key);
@@ -136,10 +139,14 @@ public:
     int32_t Pitch() const { return FPitch; }
     int32_t BitCount() const { return FBits; }
     uint8_t* Pixels() {
+        TakeBack();
         ++FVersion;
         return FPixels.data();
     }
-    const uint8_t* Pixels() const { return FPixels.data(); }
+    const uint8_t* Pixels() const {
+        TakeBack();
+        return FPixels.data();
+    }
     // The screen's presenter; nullptr for an off-screen surface.
     TPresenter* PresenterOf() const { return Presenter.get(); }
     // Changes with every write to the pixels and every change of how they are copied, so a
@@ -156,9 +163,22 @@ private:
     void ShowFrom(int32_t x, int32_t y, const IDirectDrawSurface7& src, TDDRect srcRect,
                   TDDRect clip, bool useKey);
     void Show(const std::vector<TDDRect>& changed);
+    // The screen's pixels where it owes them, copied from the surface that was shown there.
+    void TakeBack() const {
+        if (Lender) TakeBackOwed();
+    }
+    void TakeBackOwed() const;
+    bool LenderChanged() const;
+    void Owe(const TDDRect& part);
 
     int32_t FWidth, FHeight, FBits, FPitch;
-    std::vector<uint8_t> FPixels;
+    // Mutable for TakeBack: what the screen owes is its pixels all along.
+    mutable std::vector<uint8_t> FPixels;
+    // The surface the screen showed parts of without copying them, at that surface's version
+    // then; per row, the columns [first, second) it owes from it (Lender null: none).
+    mutable std::shared_ptr<const IDirectDrawSurface7> Lender;
+    mutable uint64_t LenderVersion = 0;
+    mutable std::vector<std::pair<int32_t, int32_t>> Owed;
     uint64_t FVersion = 0;
     bool FReadOnlyLock = false;
     bool HasColorKey = false;

@@ -100,6 +100,17 @@ void GatherLoop(const uint8_t* from, int32_t base, uint8_t* to, const int32_t* s
     }
 }
 
+template <typename T>
+void GatherTwinLoop(const uint8_t* from, int32_t base, uint8_t* to, uint8_t* twin,
+                    const int32_t* sourceOf, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        T pixel;
+        std::memcpy(&pixel, from + size_t(sourceOf[i] - base) * sizeof(T), sizeof(T));
+        std::memcpy(to + size_t(i) * sizeof(T), &pixel, sizeof(T));
+        std::memcpy(twin + size_t(i) * sizeof(T), &pixel, sizeof(T));
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // The 16-bit frame to a 32-bit window, eight pixels a step, as Read and Write do it. Returns
 // how many it did.
@@ -128,7 +139,8 @@ __attribute__((target("avx2"))) int32_t Convert565To32Avx2(const uint8_t* from, 
 // source, where the eight take their pixels among those (scaling up, or not at all); never
 // reading past the last source pixel taken. Returns how many it did.
 __attribute__((target("avx2"))) int32_t Gather32Avx2(const uint8_t* from, int32_t base, uint8_t* to,
-                                                     const int32_t* sourceOf, int32_t count) {
+                                                     uint8_t* twin, const int32_t* sourceOf,
+                                                     int32_t count) {
     if (count < 8) return 0;
     const int32_t last = sourceOf[count - 1];
     int32_t i = 0;
@@ -141,8 +153,11 @@ __attribute__((target("avx2"))) int32_t Gather32Avx2(const uint8_t* from, int32_
                              _mm256_set1_epi32(first));
         const __m256i pixels = _mm256_loadu_si256(
             reinterpret_cast<const __m256i*>(from + size_t(first - base) * sizeof(uint32_t)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * sizeof(uint32_t)),
-                            _mm256_permutevar8x32_epi32(pixels, at));
+        const __m256i scaled = _mm256_permutevar8x32_epi32(pixels, at);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * sizeof(uint32_t)), scaled);
+        if (twin)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(twin + size_t(i) * sizeof(uint32_t)),
+                                scaled);
     }
     return i;
 }
@@ -194,22 +209,27 @@ void TScaleMap::Make(int32_t sourceLength, int32_t targetLength) {
 }
 
 void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
-              int32_t count, int32_t bytes) {
+              int32_t count, int32_t bytes, uint8_t* twin) {
     switch (bytes) {
         case 2:
+            if (twin) return GatherTwinLoop<uint16_t>(from, sourceBase, to, twin, sourceOf, count);
             return GatherLoop<uint16_t>(from, sourceBase, to, sourceOf, count);
         case 4: {
             int32_t done = 0;
 #if defined(__x86_64__) || defined(__i386__)
             static const bool avx2 = __builtin_cpu_supports("avx2");
-            if (avx2) done = Gather32Avx2(from, sourceBase, to, sourceOf, count);
+            if (avx2) done = Gather32Avx2(from, sourceBase, to, twin, sourceOf, count);
 #endif
-            return GatherLoop<uint32_t>(from, sourceBase, to + size_t(done) * 4, sourceOf + done,
-                                        count - done);
+            to += size_t(done) * 4;
+            if (twin)
+                return GatherTwinLoop<uint32_t>(from, sourceBase, to, twin + size_t(done) * 4,
+                                                sourceOf + done, count - done);
+            return GatherLoop<uint32_t>(from, sourceBase, to, sourceOf + done, count - done);
         }
         default:
             for (int32_t i = 0; i < count; ++i)
                 std::memcpy(to + size_t(i) * size_t(bytes),
                             from + size_t(sourceOf[i] - sourceBase) * size_t(bytes), size_t(bytes));
+            if (twin) std::memcpy(twin, to, size_t(count) * size_t(bytes));
     }
 }

@@ -31,6 +31,7 @@ struct TScaleMap {
     void Make(int32_t sourceLength, int32_t targetLength);
 };
 
-// to[i] = from[sourceOf[i] - sourceBase] for count pixels of the given size.
+// to[i] = from[sourceOf[i] - sourceBase] for count pixels of the given size; the same into
+// twin as well, when given.
 void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
-              int32_t count, int32_t bytes);
+              int32_t count, int32_t bytes, uint8_t* twin = nullptr);

@@ -301,28 +301,38 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
         if (scaled) Line.resize(size_t(count) * size_t(toBytes));
         const uint8_t* previous = nullptr;
         int32_t previousSource = -1;
+        const size_t rowBytes = size_t(x1 - x0) * size_t(toBytes);
+        auto windowRow = [&](int32_t y) {
+            return static_cast<uint8_t*>(surface->pixels) +
+                   size_t(ViewY + y) * size_t(surface->pitch) +
+                   size_t(ViewX + x0) * size_t(toBytes);
+        };
         for (int32_t y = y0; y < y1; ++y) {
-            uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
-                          size_t(ViewY + y) * size_t(surface->pitch) +
-                          size_t(ViewX + x0) * size_t(toBytes);
+            uint8_t* to = windowRow(y);
             const int32_t source = Rows.SourceOf[size_t(y)];
-            // Rows that repeat one frame row are copies of the first.
+            // Rows that repeat one frame row are copies of the first; the first copy is
+            // written in the same pass, from the same registers.
             if (source == previousSource) {
-                std::memcpy(to, previous, size_t(x1 - x0) * size_t(toBytes));
+                std::memcpy(to, previous, rowBytes);
                 continue;
             }
+            uint8_t* twin =
+                y + 1 < y1 && Rows.SourceOf[size_t(y) + 1] == source ? windowRow(y + 1) : nullptr;
             const uint8_t* row =
                 pixels + size_t(source) * size_t(pitch) + size_t(from) * size_t(fromBytes);
             if (scaled && FrameFormat == TargetFormat) {
-                ScaleRow(row, from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
+                ScaleRow(row, from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes, twin);
             } else if (scaled) {
                 ConvertRow(row, FrameFormat, Line.data(), TargetFormat, count);
-                ScaleRow(Line.data(), from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
+                ScaleRow(Line.data(), from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes,
+                         twin);
             } else {
                 ConvertRow(row, FrameFormat, to, TargetFormat, count);
+                if (twin) std::memcpy(twin, to, rowBytes);
             }
             previous = to;
             previousSource = source;
+            if (twin) ++y;
         }
         sent.push_back({ViewX + x0, ViewY + y0, x1 - x0, y1 - y0});
     }
@@ -432,8 +442,8 @@ bool WindowClientSize(HWND wnd, int32_t& width, int32_t& height) {
 bool SetWindowDesktopFullScreen(HWND wnd, bool on) {
     if (!wnd || !wnd->Window) return false;
     // A window waiting for its first frame enters full screen once it is shown.
-    if (auto* show = static_cast<TFirstFrameShow*>(
-            SDL_GetWindowData(wnd->Window, ShowWithFirstFrameKey))) {
+    if (auto* show =
+            static_cast<TFirstFrameShow*>(SDL_GetWindowData(wnd->Window, ShowWithFirstFrameKey))) {
         show->FullScreen = on;
         return true;
     }

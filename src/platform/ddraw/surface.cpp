@@ -72,6 +72,7 @@ HRESULT IDirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* desc) const {
 HRESULT IDirectDrawSurface7::Lock(const TDDRect* rect, DDSURFACEDESC2* desc, uint32_t flags,
                                   void*) {
     if (rect || !desc) return DDERR_INVALIDPARAMS;
+    TakeBack();
     FReadOnlyLock = (flags & DDLOCK_READONLY) != 0;
     GetSurfaceDesc(desc);
     desc->dwFlags |= DDSD_LPSURFACE;
@@ -188,6 +189,8 @@ void IDirectDrawSurface7::CopyFrom(int32_t x, int32_t y, const IDirectDrawSurfac
     const TCopyArea area = CopyAreaOf(x, y, src.FWidth, src.FHeight, srcRect, clip);
     const TDDRect drawn = area.Drawn;
     if (IsEmpty(drawn) || src.FBits != FBits) return;
+    TakeBack();
+    src.TakeBack();
     ++FVersion;
     const int32_t bytes = FBits / 8;
     const int32_t sx = area.SourceX;
@@ -256,6 +259,18 @@ void IDirectDrawSurface7::ShowFrom(int32_t x, int32_t y, const IDirectDrawSurfac
         Show(changed);
         return;
     }
+    src.TakeBack();
+    // What the screen owes from a surface drawn on since is no longer to be had: those
+    // columns are sent whatever they hold, the rest as compared.
+    std::vector<std::pair<int32_t, int32_t>> forced;
+    const bool whole =
+        drawn.left == 0 && drawn.top == 0 && drawn.right == FWidth && drawn.bottom == FHeight;
+    if (Lender && LenderChanged() && whole && !(useKey && src.HasColorKey)) {
+        forced = Owed;
+        std::fill(Owed.begin(), Owed.end(), std::pair<int32_t, int32_t>{0, 0});
+        Lender.reset();
+    }
+    TakeBack();
     if (useKey && src.HasColorKey) {
         CopyFrom(x, y, src, srcRect, clip, useKey);
         Show({drawn});
@@ -270,7 +285,15 @@ void IDirectDrawSurface7::ShowFrom(int32_t x, int32_t y, const IDirectDrawSurfac
         uint8_t* to = FPixels.data() + static_cast<size_t>(row) * FPitch +
                       static_cast<size_t>(drawn.left) * bytes;
         size_t first = 0, last = 0;
-        if (!ChangedBytes(from, to, n, first, last)) continue;
+        const bool differs = ChangedBytes(from, to, n, first, last);
+        if (!forced.empty() && forced[size_t(row)].first < forced[size_t(row)].second) {
+            const size_t owedFirst = size_t(forced[size_t(row)].first) * size_t(bytes);
+            const size_t owedLast = size_t(forced[size_t(row)].second) * size_t(bytes);
+            first = differs ? std::min(first, owedFirst) : owedFirst;
+            last = differs ? std::max(last, owedLast) : owedLast;
+        } else if (!differs) {
+            continue;
+        }
         std::memcpy(to + first, from + first, last - first);
         const int32_t left = drawn.left + static_cast<int32_t>(first) / bytes;
         const int32_t right = drawn.left + static_cast<int32_t>((last + bytes - 1) / bytes);
@@ -292,7 +315,10 @@ HRESULT IDirectDrawSurface7::BltFast(int32_t x, int32_t y, const LPDIRECTDRAWSUR
     if (!src) return DDERR_INVALIDPARAMS;
     // A copy of a surface onto itself reads from a snapshot, so overlapping rows stay intact.
     std::optional<IDirectDrawSurface7> snapshot;
-    if (src.get() == this) snapshot.emplace(*this);
+    if (src.get() == this) {
+        TakeBack();
+        snapshot.emplace(*this);
+    }
     const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
     const TDDRect whole{0, 0, from.FWidth, from.FHeight};
     const bool useKey = (flags & DDBLTFAST_SRCCOLORKEY) != 0;
@@ -319,7 +345,10 @@ HRESULT IDirectDrawSurface7::Blt(const TDDRect* dstRect, const LPDIRECTDRAWSURFA
                                  const TDDRect* srcRect, uint32_t flags, const void*) {
     if (!src) return DDERR_INVALIDPARAMS;
     std::optional<IDirectDrawSurface7> snapshot;
-    if (src.get() == this) snapshot.emplace(*this);
+    if (src.get() == this) {
+        TakeBack();
+        snapshot.emplace(*this);
+    }
     const IDirectDrawSurface7& from = snapshot ? *snapshot : *src;
     TDDRect source_rect = srcRect ? *srcRect : TDDRect{0, 0, from.FWidth, from.FHeight};
     const TDDRect target = BltTarget(dstRect);
@@ -341,6 +370,27 @@ HRESULT IDirectDrawSurface7::BltParts(const TDDRect* dstRect, const LPDIRECTDRAW
     const TDDRect clip = Intersect({0, 0, FWidth, FHeight}, target);
     std::vector<TDDRect> shown;
     shown.reserve(parts.size());
+    // A frame that covers the screen one to one is shown from where it was composed: the
+    // screen need not hold a copy of it until its own pixels are wanted.
+    if (Presenter && target.left == 0 && target.top == 0 && clip.right == FWidth &&
+        clip.bottom == FHeight && src->FWidth == FWidth && src->FHeight == FHeight &&
+        src->FBits == FBits) {
+        if (Lender != src) TakeBack();
+        for (const TDDRect& part : parts) {
+            const TDDRect drawn = Intersect(part, clip);
+            if (IsEmpty(drawn)) continue;
+            Owe(drawn);
+            shown.push_back(drawn);
+        }
+        if (!shown.empty()) {
+            Lender = src;
+            ++FVersion;
+        }
+        if (Lender) LenderVersion = src->Version();
+        Show(shown);
+        return DD_OK;
+    }
+    TakeBack();
     for (const TDDRect& part : parts) {
         const int32_t x = target.left + part.left, y = target.top + part.top;
         const TDDRect drawn = CopyAreaOf(x, y, src->FWidth, src->FHeight, part, clip).Drawn;
@@ -374,7 +424,43 @@ HRESULT IDirectDrawSurface7::Restore() {
 }
 
 void IDirectDrawSurface7::Show(const std::vector<TDDRect>& changed) {
-    if (Presenter) Presenter->Present(FPixels.data(), FPitch, changed);
+    if (!Presenter) return;
+    if (Lender && !LenderChanged()) {
+        Presenter->Present(Lender->FPixels.data(), Lender->FPitch, changed);
+        return;
+    }
+    TakeBack();
+    Presenter->Present(FPixels.data(), FPitch, changed);
+}
+
+void IDirectDrawSurface7::Owe(const TDDRect& part) {
+    if (Owed.empty()) Owed.assign(size_t(FHeight), {0, 0});
+    for (int32_t row = part.top; row < part.bottom; ++row) {
+        std::pair<int32_t, int32_t>& owed = Owed[size_t(row)];
+        owed = owed.first < owed.second
+                   ? std::pair{std::min(owed.first, part.left), std::max(owed.second, part.right)}
+                   : std::pair{part.left, part.right};
+    }
+}
+
+bool IDirectDrawSurface7::LenderChanged() const { return Lender->Version() != LenderVersion; }
+
+void IDirectDrawSurface7::TakeBackOwed() const {
+    const std::shared_ptr<const IDirectDrawSurface7> lender = std::move(Lender);
+    Lender.reset();
+    const size_t bytes = size_t(FBits / 8);
+    for (int32_t row = 0; row < FHeight; ++row) {
+        std::pair<int32_t, int32_t>& owed = Owed[size_t(row)];
+        if (owed.first < owed.second)
+            std::memcpy(FPixels.data() + size_t(row) * size_t(FPitch) + size_t(owed.first) * bytes,
+                        lender->FPixels.data() + size_t(row) * size_t(lender->FPitch) +
+                            size_t(owed.first) * bytes,
+                        size_t(owed.second - owed.first) * bytes);
+        owed = {0, 0};
+    }
+    // Drawn on since it was shown, the lender no longer holds what the window shows: the
+    // window gets what the screen holds now, whole.
+    if (lender->Version() != LenderVersion && Presenter) Presenter->Invalidate();
 }
 
 HRESULT IDirectDrawClipper::SetHWnd(uint32_t, HWND wnd) {
