@@ -147,7 +147,6 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
     if (Recording() && KeptForLayer({.Kind = TLayerCall::Alpha,
-                                     .Source = SrcName,
                                      .X = X,
                                      .Y = Y,
                                      .Opacity = Opacity,
@@ -155,7 +154,7 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
                                      .Rect = SrcRect ? *SrcRect : TRect{},
                                      .TintColor = TintColor,
                                      .TintWeight = TintWeight},
-                                    DstName))
+                                    SrcName, {}, DstName))
         return;
     const TSurface* src = Find(SrcName);
     if (!src) return;
@@ -191,14 +190,12 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
     if (Recording() && KeptForLayer({.Kind = TLayerCall::Glyphs,
-                                     .Source = FontName,
-                                     .Text = Text,
                                      .X = X,
                                      .Y = Y,
                                      .Opacity = Opacity,
                                      .TintColor = TintColor,
                                      .TintWeight = TintWeight},
-                                    DstName))
+                                    FontName, Text, DstName))
         return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs) return;

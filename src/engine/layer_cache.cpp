@@ -205,11 +205,17 @@ void TSurfEngine::BeginLayer(const std::string& Target) {
     FTargetWidth = target ? target->Surface->Width() : 0;
     FTargetHeight = target ? target->Surface->Height() : 0;
     FTargetTextWidth = target ? target->Width : 0;
-    FLayerCalls.clear();
-    FOverCalls.clear();
+    FLayerCount = FOverCount = 0;
 }
 
-TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) const {
+void TSurfEngine::EndKeeping() {
+    FRecording = TRecording::Off;
+    FLayerCalls.resize(FLayerCount);
+    FOverCalls.resize(FOverCount);
+}
+
+TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source,
+                            const TSurfFont* Font) const {
     if (!Source) return {};
     // A picture kept without its border is drawn whole.
     const int32_t W = Source->Border ? Source->Width : Source->Surface->Width();
@@ -223,7 +229,6 @@ TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) cons
                              int64_t(R.Bottom) - R.Top + 1, FTargetWidth, FTargetHeight);
         }
         case TLayerCall::Glyphs: {
-            const TSurfFont* Font = FindFont(Call.Source);
             if (!Font) return {};
             // Wherever the pen goes: the glyphs drawn side by side (bounds that run backwards
             // move it back).
@@ -243,7 +248,8 @@ TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) cons
     return {};
 }
 
-bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
+bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source,
+                               const std::string& Text, const std::string& DstName) {
     if (FRecording == TRecording::Off) return false;
     if (DstName != FLayerTarget) {
         // A surface the frame may read is being drawn on: what was kept must be drawn first,
@@ -251,40 +257,52 @@ bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
         DrawKeptCalls();
         return false;
     }
-    std::vector<TLayerCall>& Calls = FRecording == TRecording::Layer ? FLayerCalls : FOverCalls;
-    const std::vector<TLayerCall>& Last =
-        FRecording == TRecording::Layer ? FCachedCalls : FShownOverCalls;
+    const bool InLayer = FRecording == TRecording::Layer;
+    std::vector<TLayerCall>& Calls = InLayer ? FLayerCalls : FOverCalls;
+    size_t& Count = InLayer ? FLayerCount : FOverCount;
+    const std::vector<TLayerCall>& Last = InLayer ? FCachedCalls : FShownOverCalls;
     // Most calls are the last frame's, in the same order: where that one found its surface
     // is tried first.
-    int Index = Calls.size() < Last.size() && Last[Calls.size()].Source == Call.Source
-                    ? FoundAgain(Last[Calls.size()])
-                    : -1;
-    if (Index < 0) Index = IndexOfSurface(Call.Source);
+    int Index = Count < Last.size() ? FoundAgain(Last[Count].SourceIndex, Source) : -1;
+    if (Index < 0) Index = IndexOfSurface(Source);
     const TSurface* src =
         Index >= 0 && Surfaces[size_t(Index)].Surface ? &Surfaces[size_t(Index)] : nullptr;
-    if (src) Call.SourceIndex = size_t(Index);
-    if (Call.Kind == TLayerCall::Glyphs)
-        if (const TSurfFont* font = FindFont(Call.Source)) Call.Bounds = font->Bounds.data();
+    // The room of an older call is used again, with its strings and its surface, so that a
+    // call like it costs no allocation and no count of references.
+    if (Count == Calls.size()) Calls.emplace_back();
+    TLayerCall& Kept = Calls[Count++];
+    std::string KeptSource = std::move(Kept.Source), KeptText = std::move(Kept.Text);
+    std::weak_ptr<IDirectDrawSurface7> KeptPixels = std::move(Kept.Pixels);
+    Kept = Call;
+    Kept.Source = std::move(KeptSource);
+    Kept.Source.assign(Source);
+    Kept.Text = std::move(KeptText);
+    Kept.Text.assign(Text);
+    Kept.Pixels = std::move(KeptPixels);
+    const TSurfFont* font = Call.Kind == TLayerCall::Glyphs ? FindFont(Source) : nullptr;
+    if (font) Kept.Bounds = font->Bounds.data();
     if (src) {
-        Call.Pixels = src->Surface;
-        Call.Version = src->Surface->Version();
-        Call.Mask = src->Alpha.data();
-        Call.MaskSize = src->Alpha.size();
+        Kept.SourceIndex = size_t(Index);
+        if (!SameSurface(Kept.Pixels, src->Surface)) Kept.Pixels = src->Surface;
+        Kept.Version = src->Surface->Version();
+        Kept.Mask = src->Alpha.data();
+        Kept.MaskSize = src->Alpha.size();
+    } else {
+        Kept.Pixels.reset();
     }
-    Call.Area = AreaOf(Call, src);
-    Calls.push_back(std::move(Call));
+    Kept.Area = AreaOf(Kept, src, font);
     return true;
 }
 
-int TSurfEngine::FoundAgain(const TLayerCall& Call) const {
-    if (Call.SourceIndex >= Surfaces.size() || FIndexedSize != Surfaces.size() ||
-        FIndexedData != Surfaces.data() || Surfaces[Call.SourceIndex].Name != Call.Source)
+int TSurfEngine::FoundAgain(size_t SourceIndex, const std::string& Source) const {
+    if (SourceIndex >= Surfaces.size() || FIndexedSize != Surfaces.size() ||
+        FIndexedData != Surfaces.data() || Surfaces[SourceIndex].Name != Source)
         return -1;
-    return int(Call.SourceIndex);
+    return int(SourceIndex);
 }
 
 const TSurface* TSurfEngine::SourceOf(const TLayerCall& Call) const {
-    const int Index = FoundAgain(Call);
+    const int Index = FoundAgain(Call.SourceIndex, Call.Source);
     if (Index < 0) return Find(Call.Source);
     const TSurface& S = Surfaces[size_t(Index)];
     return S.Surface ? &S : nullptr;
@@ -316,7 +334,7 @@ void TSurfEngine::DrawLayerCalls(const std::vector<TLayerCall>& Calls) {
 }
 
 void TSurfEngine::DrawKeptCalls() {
-    FRecording = TRecording::Off;
+    EndKeeping();
     FFrameSpoiled = true;
     FCachedCalls.clear();
     FShownOverCalls.clear();
@@ -384,7 +402,7 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLa
 
 void TSurfEngine::FindBands(TLayerCall& Call) const {
     if (Call.Kind != TLayerCall::Alpha || Call.BandCount != 0) return;
-    const int Index = FoundAgain(Call);
+    const int Index = FoundAgain(Call.SourceIndex, Call.Source);
     if (Index < 0) return;
     const TSurface& S = Surfaces[size_t(Index)];
     if (S.Surface && S.Alpha.data() == Call.Mask && S.Alpha.size() == Call.MaskSize)
@@ -446,7 +464,7 @@ void TSurfEngine::EndLayer() {
 
 TFrameChange TSurfEngine::EndFrame() {
     if (FRecording == TRecording::Off) return {};  // drawn call by call, or never begun
-    FRecording = TRecording::Off;
+    EndKeeping();
     const TSurface* target = Find(FLayerTarget);
     if (!target) return {};
     const LPDIRECTDRAWSURFACE7& to = target->Surface;
