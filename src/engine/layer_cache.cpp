@@ -3,6 +3,7 @@
 // last frame's; so only the parts of the frame some changed call touches, now or last time,
 // are composed again, and the rest of the layer is not even copied back.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/surf_engine.h"
 
@@ -39,6 +40,11 @@ TDDRect Union(const TDDRect& A, const TDDRect& B) {
 
 bool Overlap(const TDDRect& A, const TDDRect& B) {
     return A.left < B.right && B.left < A.right && A.top < B.bottom && B.top < A.bottom;
+}
+
+TDDRect Intersection(const TDDRect& A, const TDDRect& B) {
+    return {std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
+            std::min(A.bottom, B.bottom)};
 }
 
 // X, Y, W, H cut to the frame, in 64 bits so that no position wraps into view.
@@ -487,8 +493,7 @@ TFrameChange TSurfEngine::EndFrame() {
         }
         for (const TDDRect& R : Change.Rects) {
             FClip = R;
-            const TDDRect Part = R;
-            to->BltFast(R.left, R.top, FLayerPicture, &Part, DDBLTFAST_WAIT);
+            RestoreLayer(to, R);
             DrawLayerCalls(FOverCalls);
         }
         FClipping = false;
@@ -518,6 +523,43 @@ TFrameChange TSurfEngine::EndFrame() {
         FTargetVersion = to->Version();
     }
     return {};
+}
+
+void TSurfEngine::RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R) {
+    const IDirectDrawSurface7& From = *FLayerPicture;
+    if (To->PresenterOf() || From.Width() != To->Width() || From.Height() != To->Height() ||
+        From.BitCount() != To->BitCount()) {
+        const TDDRect Part = R;
+        To->BltFast(R.left, R.top, FLayerPicture, &Part, DDBLTFAST_WAIT);
+        return;
+    }
+    FRestoreParts.clear();
+    for (const TLayerCall& c : FShownOverCalls)
+        if (Overlap(c.Area, R))
+            ForEachPart(c, [&](const TDDRect& P) {
+                if (Overlap(P, R)) FRestoreParts.push_back(Intersection(P, R));
+            });
+    if (FRestoreParts.empty()) return;
+    const size_t Bytes = size_t(To->BitCount() / 8);
+    const size_t FromPitch = size_t(From.Pitch()), ToPitch = size_t(To->Pitch());
+    const uint8_t* Src = From.Pixels();
+    uint8_t* Dst = To->Pixels();
+    for (int32_t y = R.top; y < R.bottom; ++y) {
+        // The parts on this row, in order, those that meet or overlap taken as one.
+        FRestoreSpans.clear();
+        for (const TDDRect& P : FRestoreParts)
+            if (P.top <= y && y < P.bottom) FRestoreSpans.push_back({P.left, P.right});
+        std::sort(FRestoreSpans.begin(), FRestoreSpans.end());
+        for (size_t i = 0; i < FRestoreSpans.size();) {
+            const int32_t Left = FRestoreSpans[i][0];
+            int32_t Right = FRestoreSpans[i][1];
+            for (++i; i < FRestoreSpans.size() && FRestoreSpans[i][0] <= Right; ++i)
+                Right = std::max(Right, FRestoreSpans[i][1]);
+            std::memcpy(Dst + size_t(y) * ToPitch + size_t(Left) * Bytes,
+                        Src + size_t(y) * FromPitch + size_t(Left) * Bytes,
+                        size_t(Right - Left) * Bytes);
+        }
+    }
 }
 
 bool TSurfEngine::ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const {

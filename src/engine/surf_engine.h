@@ -366,6 +366,11 @@ private:
     // The bands of a new call that changed, while its picture is still the one it was kept
     // with; they stay with it, for when it is the old call.
     void FindBands(TLayerCall& Call) const;
+    // The layer copied back into R of the target, where the last frame's calls over it drew:
+    // elsewhere the target shows the layer already.
+    void RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R);
+    std::vector<TDDRect> FRestoreParts;
+    std::vector<std::array<int32_t, 2>> FRestoreSpans;
     // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
     void CoverRects(std::vector<TDDRect>& Rects) const;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
