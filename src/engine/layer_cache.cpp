@@ -540,26 +540,24 @@ void TSurfEngine::RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R)
                 if (Overlap(P, R)) FRestoreParts.push_back(Intersection(P, R));
             });
     if (FRestoreParts.empty()) return;
+    // Where the parts overlap, a copy of the whole costs less than copying some pixels twice.
+    int64_t Parts = 0;
+    for (const TDDRect& P : FRestoreParts) Parts += AreaOfRect(P);
+    if (Parts >= AreaOfRect(R)) FRestoreParts.assign(1, R);
     const size_t Bytes = size_t(To->BitCount() / 8);
     const size_t FromPitch = size_t(From.Pitch()), ToPitch = size_t(To->Pitch());
     const uint8_t* Src = From.Pixels();
     uint8_t* Dst = To->Pixels();
-    for (int32_t y = R.top; y < R.bottom; ++y) {
-        // The parts on this row, in order, those that meet or overlap taken as one.
-        FRestoreSpans.clear();
-        for (const TDDRect& P : FRestoreParts)
-            if (P.top <= y && y < P.bottom) FRestoreSpans.push_back({P.left, P.right});
-        std::sort(FRestoreSpans.begin(), FRestoreSpans.end());
-        for (size_t i = 0; i < FRestoreSpans.size();) {
-            const int32_t Left = FRestoreSpans[i][0];
-            int32_t Right = FRestoreSpans[i][1];
-            for (++i; i < FRestoreSpans.size() && FRestoreSpans[i][0] <= Right; ++i)
-                Right = std::max(Right, FRestoreSpans[i][1]);
-            std::memcpy(Dst + size_t(y) * ToPitch + size_t(Left) * Bytes,
-                        Src + size_t(y) * FromPitch + size_t(Left) * Bytes,
-                        size_t(Right - Left) * Bytes);
-        }
-    }
+    // The layer has rarely been read since the last frame: all its rows are asked for first.
+    for (const TDDRect& P : FRestoreParts)
+        for (int32_t y = P.top; y < P.bottom; ++y)
+            for (int32_t x = P.left; x < P.right; x += int32_t(64 / Bytes))
+                __builtin_prefetch(Src + size_t(y) * FromPitch + size_t(x) * Bytes);
+    for (const TDDRect& P : FRestoreParts)
+        for (int32_t y = P.top; y < P.bottom; ++y)
+            std::memcpy(Dst + size_t(y) * ToPitch + size_t(P.left) * Bytes,
+                        Src + size_t(y) * FromPitch + size_t(P.left) * Bytes,
+                        size_t(P.right - P.left) * Bytes);
 }
 
 bool TSurfEngine::ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const {

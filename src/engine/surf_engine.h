@@ -370,7 +370,6 @@ private:
     // elsewhere the target shows the layer already.
     void RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R);
     std::vector<TDDRect> FRestoreParts;
-    std::vector<std::array<int32_t, 2>> FRestoreSpans;
     // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
     void CoverRects(std::vector<TDDRect>& Rects) const;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
