@@ -480,8 +480,9 @@ TFrameChange TSurfEngine::EndFrame() {
         TFrameChange Change{false, {}};
         std::vector<TDDRect> LayerRects;
         AddChanges(FCachedCalls, FLayerCalls, LayerRects);
-        Change.Rects = LayerRects;
         CoverRects(LayerRects);
+        // Wherever the layer is drawn again, so is what goes over it.
+        Change.Rects = LayerRects;
         AddChanges(FShownOverCalls, FOverCalls, Change.Rects);
         CoverRects(Change.Rects);
         FClipping = true;
