@@ -8,7 +8,8 @@
 
 namespace {
 
-// A surface locked for one drawing operation; unlocked when it goes out of scope.
+// A surface locked for one drawing operation; unlocked when it goes out of scope, which
+// must come before the surface goes.
 class TLocked {
 public:
     explicit TLocked(const LPDIRECTDRAWSURFACE7& Surface, uint32_t Flags = 0) : FSurface(Surface) {
@@ -32,7 +33,7 @@ public:
     int32_t Pitch = 0, Width = 0, Height = 0, Bits = 0;
 
 private:
-    LPDIRECTDRAWSURFACE7 FSurface;
+    const LPDIRECTDRAWSURFACE7& FSurface;
 };
 
 // Pixels and their mask to blend from: rows Pitch and MaskPitch bytes apart (0 repeats one
