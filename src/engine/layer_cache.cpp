@@ -377,10 +377,14 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLa
            Old[Old.size() - 1 - Tail] == New[New.size() - 1 - Tail])
         ++Tail;
     const size_t A = Old.size() - Head - Tail, B = New.size() - Head - Tail;
-    std::vector<uint8_t> OldMatched(A, 0), NewMatched(B, 0);
+    std::vector<uint8_t>& OldMatched = FOldMatched;
+    std::vector<uint8_t>& NewMatched = FNewMatched;
+    OldMatched.assign(A, 0);
+    NewMatched.assign(B, 0);
     if (A > 0 && B > 0 && A <= MaxMatchedRun && B <= MaxMatchedRun) {
         // Lengths of the longest common runs of the suffixes, then one such run read off.
-        std::vector<uint16_t> L((A + 1) * (B + 1), 0);
+        std::vector<uint16_t>& L = FRunLengths;
+        L.assign((A + 1) * (B + 1), 0);
         auto At = [&](size_t i, size_t j) -> uint16_t& { return L[i * (B + 1) + j]; };
         for (size_t i = A; i-- > 0;)
             for (size_t j = B; j-- > 0;)

@@ -363,6 +363,8 @@ private:
     // The rectangles where an old and a new list of calls may draw differently.
     void AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLayerCall>& New,
                     std::vector<TDDRect>& Rects) const;
+    mutable std::vector<uint8_t> FOldMatched, FNewMatched;  // its room, kept between frames
+    mutable std::vector<uint16_t> FRunLengths;
     // The bands of a new call that changed, while its picture is still the one it was kept
     // with; they stay with it, for when it is the old call.
     void FindBands(TLayerCall& Call) const;
