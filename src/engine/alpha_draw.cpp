@@ -8,7 +8,8 @@
 
 namespace {
 
-// A surface locked for one drawing operation; unlocked when it goes out of scope.
+// A surface locked for one drawing operation; unlocked when it goes out of scope, which
+// must come before the surface goes.
 class TLocked {
 public:
     explicit TLocked(const LPDIRECTDRAWSURFACE7& Surface, uint32_t Flags = 0) : FSurface(Surface) {
@@ -32,7 +33,7 @@ public:
     int32_t Pitch = 0, Width = 0, Height = 0, Bits = 0;
 
 private:
-    LPDIRECTDRAWSURFACE7 FSurface;
+    const LPDIRECTDRAWSURFACE7& FSurface;
 };
 
 // Pixels and their mask to blend from: rows Pitch and MaskPitch bytes apart (0 repeats one
@@ -147,7 +148,6 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
                             int32_t Y, uint8_t Opacity, const TRect* SrcRect, uint32_t TintColor,
                             uint8_t TintWeight) {
     if (Recording() && KeptForLayer({.Kind = TLayerCall::Alpha,
-                                     .Source = SrcName,
                                      .X = X,
                                      .Y = Y,
                                      .Opacity = Opacity,
@@ -155,7 +155,7 @@ void TSurfEngine::DrawAlpha(const std::string& SrcName, const std::string& DstNa
                                      .Rect = SrcRect ? *SrcRect : TRect{},
                                      .TintColor = TintColor,
                                      .TintWeight = TintWeight},
-                                    DstName))
+                                    SrcName, {}, DstName))
         return;
     const TSurface* src = Find(SrcName);
     if (!src) return;
@@ -191,14 +191,12 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
                            const std::string& DstName, int32_t X, int32_t Y, uint8_t Opacity,
                            uint32_t TintColor, uint8_t TintWeight) {
     if (Recording() && KeptForLayer({.Kind = TLayerCall::Glyphs,
-                                     .Source = FontName,
-                                     .Text = Text,
                                      .X = X,
                                      .Y = Y,
                                      .Opacity = Opacity,
                                      .TintColor = TintColor,
                                      .TintWeight = TintWeight},
-                                    DstName))
+                                    FontName, Text, DstName))
         return;
     const TSurface* glyphs = Find(FontName);
     if (!glyphs) return;

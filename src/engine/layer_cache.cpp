@@ -3,6 +3,7 @@
 // last frame's; so only the parts of the frame some changed call touches, now or last time,
 // are composed again, and the rest of the layer is not even copied back.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/surf_engine.h"
 
@@ -39,6 +40,11 @@ TDDRect Union(const TDDRect& A, const TDDRect& B) {
 
 bool Overlap(const TDDRect& A, const TDDRect& B) {
     return A.left < B.right && B.left < A.right && A.top < B.bottom && B.top < A.bottom;
+}
+
+TDDRect Intersection(const TDDRect& A, const TDDRect& B) {
+    return {std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
+            std::min(A.bottom, B.bottom)};
 }
 
 // X, Y, W, H cut to the frame, in 64 bits so that no position wraps into view.
@@ -205,11 +211,17 @@ void TSurfEngine::BeginLayer(const std::string& Target) {
     FTargetWidth = target ? target->Surface->Width() : 0;
     FTargetHeight = target ? target->Surface->Height() : 0;
     FTargetTextWidth = target ? target->Width : 0;
-    FLayerCalls.clear();
-    FOverCalls.clear();
+    FLayerCount = FOverCount = 0;
 }
 
-TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) const {
+void TSurfEngine::EndKeeping() {
+    FRecording = TRecording::Off;
+    FLayerCalls.resize(FLayerCount);
+    FOverCalls.resize(FOverCount);
+}
+
+TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source,
+                            const TSurfFont* Font) const {
     if (!Source) return {};
     // A picture kept without its border is drawn whole.
     const int32_t W = Source->Border ? Source->Width : Source->Surface->Width();
@@ -223,7 +235,6 @@ TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) cons
                              int64_t(R.Bottom) - R.Top + 1, FTargetWidth, FTargetHeight);
         }
         case TLayerCall::Glyphs: {
-            const TSurfFont* Font = FindFont(Call.Source);
             if (!Font) return {};
             // Wherever the pen goes: the glyphs drawn side by side (bounds that run backwards
             // move it back).
@@ -243,7 +254,8 @@ TDDRect TSurfEngine::AreaOf(const TLayerCall& Call, const TSurface* Source) cons
     return {};
 }
 
-bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
+bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source,
+                               const std::string& Text, const std::string& DstName) {
     if (FRecording == TRecording::Off) return false;
     if (DstName != FLayerTarget) {
         // A surface the frame may read is being drawn on: what was kept must be drawn first,
@@ -251,40 +263,52 @@ bool TSurfEngine::KeptForLayer(TLayerCall Call, const std::string& DstName) {
         DrawKeptCalls();
         return false;
     }
-    std::vector<TLayerCall>& Calls = FRecording == TRecording::Layer ? FLayerCalls : FOverCalls;
-    const std::vector<TLayerCall>& Last =
-        FRecording == TRecording::Layer ? FCachedCalls : FShownOverCalls;
+    const bool InLayer = FRecording == TRecording::Layer;
+    std::vector<TLayerCall>& Calls = InLayer ? FLayerCalls : FOverCalls;
+    size_t& Count = InLayer ? FLayerCount : FOverCount;
+    const std::vector<TLayerCall>& Last = InLayer ? FCachedCalls : FShownOverCalls;
     // Most calls are the last frame's, in the same order: where that one found its surface
     // is tried first.
-    int Index = Calls.size() < Last.size() && Last[Calls.size()].Source == Call.Source
-                    ? FoundAgain(Last[Calls.size()])
-                    : -1;
-    if (Index < 0) Index = IndexOfSurface(Call.Source);
+    int Index = Count < Last.size() ? FoundAgain(Last[Count].SourceIndex, Source) : -1;
+    if (Index < 0) Index = IndexOfSurface(Source);
     const TSurface* src =
         Index >= 0 && Surfaces[size_t(Index)].Surface ? &Surfaces[size_t(Index)] : nullptr;
-    if (src) Call.SourceIndex = size_t(Index);
-    if (Call.Kind == TLayerCall::Glyphs)
-        if (const TSurfFont* font = FindFont(Call.Source)) Call.Bounds = font->Bounds.data();
+    // The room of an older call is used again, with its strings and its surface, so that a
+    // call like it costs no allocation and no count of references.
+    if (Count == Calls.size()) Calls.emplace_back();
+    TLayerCall& Kept = Calls[Count++];
+    std::string KeptSource = std::move(Kept.Source), KeptText = std::move(Kept.Text);
+    std::weak_ptr<IDirectDrawSurface7> KeptPixels = std::move(Kept.Pixels);
+    Kept = Call;
+    Kept.Source = std::move(KeptSource);
+    Kept.Source.assign(Source);
+    Kept.Text = std::move(KeptText);
+    Kept.Text.assign(Text);
+    Kept.Pixels = std::move(KeptPixels);
+    const TSurfFont* font = Call.Kind == TLayerCall::Glyphs ? FindFont(Source) : nullptr;
+    if (font) Kept.Bounds = font->Bounds.data();
     if (src) {
-        Call.Pixels = src->Surface;
-        Call.Version = src->Surface->Version();
-        Call.Mask = src->Alpha.data();
-        Call.MaskSize = src->Alpha.size();
+        Kept.SourceIndex = size_t(Index);
+        if (!SameSurface(Kept.Pixels, src->Surface)) Kept.Pixels = src->Surface;
+        Kept.Version = src->Surface->Version();
+        Kept.Mask = src->Alpha.data();
+        Kept.MaskSize = src->Alpha.size();
+    } else {
+        Kept.Pixels.reset();
     }
-    Call.Area = AreaOf(Call, src);
-    Calls.push_back(std::move(Call));
+    Kept.Area = AreaOf(Kept, src, font);
     return true;
 }
 
-int TSurfEngine::FoundAgain(const TLayerCall& Call) const {
-    if (Call.SourceIndex >= Surfaces.size() || FIndexedSize != Surfaces.size() ||
-        FIndexedData != Surfaces.data() || Surfaces[Call.SourceIndex].Name != Call.Source)
+int TSurfEngine::FoundAgain(size_t SourceIndex, const std::string& Source) const {
+    if (SourceIndex >= Surfaces.size() || FIndexedSize != Surfaces.size() ||
+        FIndexedData != Surfaces.data() || Surfaces[SourceIndex].Name != Source)
         return -1;
-    return int(Call.SourceIndex);
+    return int(SourceIndex);
 }
 
 const TSurface* TSurfEngine::SourceOf(const TLayerCall& Call) const {
-    const int Index = FoundAgain(Call);
+    const int Index = FoundAgain(Call.SourceIndex, Call.Source);
     if (Index < 0) return Find(Call.Source);
     const TSurface& S = Surfaces[size_t(Index)];
     return S.Surface ? &S : nullptr;
@@ -316,7 +340,7 @@ void TSurfEngine::DrawLayerCalls(const std::vector<TLayerCall>& Calls) {
 }
 
 void TSurfEngine::DrawKeptCalls() {
-    FRecording = TRecording::Off;
+    EndKeeping();
     FFrameSpoiled = true;
     FCachedCalls.clear();
     FShownOverCalls.clear();
@@ -353,10 +377,14 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLa
            Old[Old.size() - 1 - Tail] == New[New.size() - 1 - Tail])
         ++Tail;
     const size_t A = Old.size() - Head - Tail, B = New.size() - Head - Tail;
-    std::vector<uint8_t> OldMatched(A, 0), NewMatched(B, 0);
+    std::vector<uint8_t>& OldMatched = FOldMatched;
+    std::vector<uint8_t>& NewMatched = FNewMatched;
+    OldMatched.assign(A, 0);
+    NewMatched.assign(B, 0);
     if (A > 0 && B > 0 && A <= MaxMatchedRun && B <= MaxMatchedRun) {
         // Lengths of the longest common runs of the suffixes, then one such run read off.
-        std::vector<uint16_t> L((A + 1) * (B + 1), 0);
+        std::vector<uint16_t>& L = FRunLengths;
+        L.assign((A + 1) * (B + 1), 0);
         auto At = [&](size_t i, size_t j) -> uint16_t& { return L[i * (B + 1) + j]; };
         for (size_t i = A; i-- > 0;)
             for (size_t j = B; j-- > 0;)
@@ -384,7 +412,7 @@ void TSurfEngine::AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLa
 
 void TSurfEngine::FindBands(TLayerCall& Call) const {
     if (Call.Kind != TLayerCall::Alpha || Call.BandCount != 0) return;
-    const int Index = FoundAgain(Call);
+    const int Index = FoundAgain(Call.SourceIndex, Call.Source);
     if (Index < 0) return;
     const TSurface& S = Surfaces[size_t(Index)];
     if (S.Surface && S.Alpha.data() == Call.Mask && S.Alpha.size() == Call.MaskSize)
@@ -446,7 +474,7 @@ void TSurfEngine::EndLayer() {
 
 TFrameChange TSurfEngine::EndFrame() {
     if (FRecording == TRecording::Off) return {};  // drawn call by call, or never begun
-    FRecording = TRecording::Off;
+    EndKeeping();
     const TSurface* target = Find(FLayerTarget);
     if (!target) return {};
     const LPDIRECTDRAWSURFACE7& to = target->Surface;
@@ -456,8 +484,9 @@ TFrameChange TSurfEngine::EndFrame() {
         TFrameChange Change{false, {}};
         std::vector<TDDRect> LayerRects;
         AddChanges(FCachedCalls, FLayerCalls, LayerRects);
-        Change.Rects = LayerRects;
         CoverRects(LayerRects);
+        // Wherever the layer is drawn again, so is what goes over it.
+        Change.Rects = LayerRects;
         AddChanges(FShownOverCalls, FOverCalls, Change.Rects);
         CoverRects(Change.Rects);
         FClipping = true;
@@ -469,8 +498,7 @@ TFrameChange TSurfEngine::EndFrame() {
         }
         for (const TDDRect& R : Change.Rects) {
             FClip = R;
-            const TDDRect Part = R;
-            to->BltFast(R.left, R.top, FLayerPicture, &Part, DDBLTFAST_WAIT);
+            RestoreLayer(to, R);
             DrawLayerCalls(FOverCalls);
         }
         FClipping = false;
@@ -500,6 +528,41 @@ TFrameChange TSurfEngine::EndFrame() {
         FTargetVersion = to->Version();
     }
     return {};
+}
+
+void TSurfEngine::RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R) {
+    const IDirectDrawSurface7& From = *FLayerPicture;
+    if (To->PresenterOf() || From.Width() != To->Width() || From.Height() != To->Height() ||
+        From.BitCount() != To->BitCount()) {
+        const TDDRect Part = R;
+        To->BltFast(R.left, R.top, FLayerPicture, &Part, DDBLTFAST_WAIT);
+        return;
+    }
+    FRestoreParts.clear();
+    for (const TLayerCall& c : FShownOverCalls)
+        if (Overlap(c.Area, R))
+            ForEachPart(c, [&](const TDDRect& P) {
+                if (Overlap(P, R)) FRestoreParts.push_back(Intersection(P, R));
+            });
+    if (FRestoreParts.empty()) return;
+    // Where the parts overlap, a copy of the whole costs less than copying some pixels twice.
+    int64_t Parts = 0;
+    for (const TDDRect& P : FRestoreParts) Parts += AreaOfRect(P);
+    if (Parts >= AreaOfRect(R)) FRestoreParts.assign(1, R);
+    const size_t Bytes = size_t(To->BitCount() / 8);
+    const size_t FromPitch = size_t(From.Pitch()), ToPitch = size_t(To->Pitch());
+    const uint8_t* Src = From.Pixels();
+    uint8_t* Dst = To->Pixels();
+    // The layer has rarely been read since the last frame: all its rows are asked for first.
+    for (const TDDRect& P : FRestoreParts)
+        for (int32_t y = P.top; y < P.bottom; ++y)
+            for (int32_t x = P.left; x < P.right; x += int32_t(64 / Bytes))
+                __builtin_prefetch(Src + size_t(y) * FromPitch + size_t(x) * Bytes);
+    for (const TDDRect& P : FRestoreParts)
+        for (int32_t y = P.top; y < P.bottom; ++y)
+            std::memcpy(Dst + size_t(y) * ToPitch + size_t(P.left) * Bytes,
+                        Src + size_t(y) * FromPitch + size_t(P.left) * Bytes,
+                        size_t(P.right - P.left) * Bytes);
 }
 
 bool TSurfEngine::ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const {

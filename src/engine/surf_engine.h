@@ -336,17 +336,19 @@ public:
 private:
     void FlagPiece(int32_t Fishka, uint8_t Flag);
     bool Recording() const { return FRecording != TRecording::Off; }
-    // True when the call was kept for the frame rather than to be drawn now.
-    bool KeptForLayer(TLayerCall Call, const std::string& DstName);
-    TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source) const;
+    // True when the call (Source and Text apart) was kept for the frame rather than to be
+    // drawn now.
+    bool KeptForLayer(const TLayerCall& Call, const std::string& Source, const std::string& Text,
+                      const std::string& DstName);
+    TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source, const TSurfFont* Font) const;
     // The calls drawn onto the frame's target, each cut to FClip.
     void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
     // The surface a kept call draws from: the one found when it was kept, while the list
     // still holds it there.
     const TSurface* SourceOf(const TLayerCall& Call) const;
-    // Where the surface of a kept call was found, while the list still holds it there; -1
-    // when it may have moved.
-    int FoundAgain(const TLayerCall& Call) const;
+    // SourceIndex, where the surface of that name was found before, while the list still
+    // holds it there; -1 when it may have moved.
+    int FoundAgain(size_t SourceIndex, const std::string& Source) const;
     // The drawing calls themselves, onto surfaces already found.
     void BltOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y, uint32_t Flags);
     void DrawAlphaOnto(const TSurface& Src, const TSurface& Dst, int32_t X, int32_t Y,
@@ -361,9 +363,15 @@ private:
     // The rectangles where an old and a new list of calls may draw differently.
     void AddChanges(const std::vector<TLayerCall>& Old, std::vector<TLayerCall>& New,
                     std::vector<TDDRect>& Rects) const;
+    mutable std::vector<uint8_t> FOldMatched, FNewMatched;  // its room, kept between frames
+    mutable std::vector<uint16_t> FRunLengths;
     // The bands of a new call that changed, while its picture is still the one it was kept
     // with; they stay with it, for when it is the old call.
     void FindBands(TLayerCall& Call) const;
+    // The layer copied back into R of the target, where the last frame's calls over it drew:
+    // elsewhere the target shows the layer already.
+    void RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R);
+    std::vector<TDDRect> FRestoreParts;
     // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
     void CoverRects(std::vector<TDDRect>& Rects) const;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
@@ -397,8 +405,12 @@ private:
     std::string FLayerTarget;
     int32_t FTargetWidth = 0, FTargetHeight = 0;
     int32_t FTargetTextWidth = 0;  // where text on it stops, as its record says
-    // This frame's calls, and the last frame's, which its pixels show.
+    // This frame's calls, and the last frame's, which its pixels show. While a frame is
+    // kept, its calls are the first FLayerCount and FOverCount: the calls after them are
+    // older ones whose room is used again.
     std::vector<TLayerCall> FLayerCalls, FOverCalls, FCachedCalls, FShownOverCalls;
+    size_t FLayerCount = 0, FOverCount = 0;
+    void EndKeeping();
     LPDIRECTDRAWSURFACE7 FLayerPicture;  // what FCachedCalls drew
     std::weak_ptr<IDirectDrawSurface7> FCachedTarget;
     uint64_t FTargetVersion = 0;  // the target's, as the last frame left it

@@ -66,9 +66,8 @@ void TSurfEngine::Destroy() {
 
 void TSurfEngine::BltSurface(const std::string& SrcName, const std::string& DstName, int32_t X,
                              int32_t Y, uint32_t Flags) {
-    if (Recording() &&
-        KeptForLayer({.Kind = TLayerCall::Copy, .Source = SrcName, .X = X, .Y = Y, .Flags = Flags},
-                     DstName))
+    if (Recording() && KeptForLayer({.Kind = TLayerCall::Copy, .X = X, .Y = Y, .Flags = Flags},
+                                    SrcName, {}, DstName))
         return;
     const TSurface* src = FindWhole(SrcName);
     const TSurface* dst = FindWhole(DstName);

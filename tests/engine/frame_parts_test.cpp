@@ -76,3 +76,42 @@ TEST(FrameParts, ComposeAsFromScratch) {
         }
     }
 }
+
+// A layer that changed is composed again over a little more than its changed parts: what
+// goes over it there is drawn again too, though it did not change. Here the layer's two
+// bands make one rectangle, while the change over it keeps the upper band apart, and an
+// unchanged dot sits just right of the upper band.
+TEST(FrameParts, WhatGoesOverALayerThatChangedStaysOverIt) {
+    std::mt19937 Rng(9);
+    for (const int32_t Bits : {16, 32}) {
+        SCOPED_TRACE(Bits);
+        EngineAt E(Bits);
+        FillRandom(E.Add("Back", FrameW, FrameH, false), Rng);
+        E.Add("Frame", FrameW, FrameH, false);
+        TSurface& Upper = E.Add("Upper", 100, 16, false);
+        TSurface& Lower = E.Add("Lower", 110, 16, false);
+        TSurface& Near = E.Add("Near", 10, 16, false);
+        FillRandom(E.Add("Dot", 6, 6, false), Rng);
+        auto Compose = [&](bool Cached) {
+            TSurfEngine& G = E.Engine;
+            G.LayerCacheEnabled = Cached;
+            G.BeginLayer("Frame");
+            G.BltSurface("Back", "Frame", 0, 0, DDBLTFAST_WAIT);
+            G.BltSurface("Upper", "Frame", 0, 0, DDBLTFAST_WAIT);
+            G.BltSurface("Lower", "Frame", 0, 16, DDBLTFAST_WAIT);
+            G.EndLayer();
+            G.BltSurface("Near", "Frame", 130, 16, DDBLTFAST_WAIT);
+            G.BltSurface("Dot", "Frame", 102, 5, DDBLTFAST_WAIT);
+            G.EndFrame();
+            const IDirectDrawSurface7& F = *E.Get("Frame").Surface;
+            return std::vector<uint8_t>(F.Pixels(), F.Pixels() + size_t(F.Pitch()) * F.Height());
+        };
+        for (int32_t Step = 0; Step < 3; ++Step) {
+            SCOPED_TRACE(Step);
+            Compose(true);
+            for (TSurface* S : {&Upper, &Lower, &Near}) FillRandom(*S, Rng);
+            const std::vector<uint8_t> Cached = Compose(true);
+            EXPECT_TRUE(Cached == Compose(false));
+        }
+    }
+}
