@@ -288,6 +288,17 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
     const int32_t fromBytes = BytesOfRowFormat(FrameFormat);
     const int32_t toBytes = BytesOfRowFormat(TargetFormat);
     const bool scaled = ViewWidth != Width;
+    auto windowRowOf = [&](int32_t y, int32_t x) {
+        return static_cast<uint8_t*>(surface->pixels) + size_t(ViewY + y) * size_t(surface->pitch) +
+               size_t(ViewX + x) * size_t(toBytes);
+    };
+    // Every window row is a page of its own, out of the caches after a tick: all the rows
+    // about to be written are asked for at once, so that they come in together rather than
+    // one after the other as the writes reach them.
+    for (const TDDRect& r : rects)
+        for (int32_t y = Rows.FirstTargetOf[size_t(r.top)];
+             y < Rows.FirstTargetOf[size_t(r.bottom)]; ++y)
+            __builtin_prefetch(windowRowOf(y, Columns.FirstTargetOf[size_t(r.left)]), 1);
     std::vector<SDL_Rect> sent;
     sent.reserve(rects.size());
     for (const TDDRect& r : rects) {
@@ -302,11 +313,7 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
         const uint8_t* previous = nullptr;
         int32_t previousSource = -1;
         const size_t rowBytes = size_t(x1 - x0) * size_t(toBytes);
-        auto windowRow = [&](int32_t y) {
-            return static_cast<uint8_t*>(surface->pixels) +
-                   size_t(ViewY + y) * size_t(surface->pitch) +
-                   size_t(ViewX + x0) * size_t(toBytes);
-        };
+        auto windowRow = [&](int32_t y) { return windowRowOf(y, x0); };
         for (int32_t y = y0; y < y1; ++y) {
             uint8_t* to = windowRow(y);
             const int32_t source = Rows.SourceOf[size_t(y)];
