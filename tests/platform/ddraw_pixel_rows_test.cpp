@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ddraw/pixel_rows.h"
@@ -97,5 +98,41 @@ TEST(PixelRows, ScaleMapsRunBothWays) {
                       0)
                 << bytes << " bytes, pixel " << t;
         EXPECT_EQ(to, twin) << bytes << " bytes";
+    }
+}
+
+// The rows of a rectangle scaled through one plan come out as each row scaled alone: up, one
+// to one and down, narrow and wide, at the frame's right edge and away from it.
+TEST(PixelRows, PlannedRowsScaleAsEachRowAlone) {
+    struct Case {
+        int32_t Source, Target, FirstTarget, Count;
+    };
+    const Case cases[] = {
+        {800, 1024, 0, 1024},  {800, 1024, 300, 33}, {800, 1024, 990, 34}, {800, 1024, 5, 9},
+        {800, 1024, 20, 7},    {800, 800, 793, 7},   {800, 800, 100, 57},  {800, 640, 0, 640},
+        {800, 1080, 1000, 80}, {8, 11, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Source) + " to " + std::to_string(c.Target) + " from " +
+                     std::to_string(c.FirstTarget) + ", " + std::to_string(c.Count));
+        TScaleMap map;
+        map.Make(c.Source, c.Target);
+        const int32_t* sourceOf = &map.SourceOf[size_t(c.FirstTarget)];
+        const int32_t base = sourceOf[0];
+        // The source row ends on the last pixel taken, so that a read past it would show.
+        const size_t taken = size_t(sourceOf[c.Count - 1] + 1 - base);
+        std::vector<uint32_t> from(taken);
+        for (size_t i = 0; i < taken; ++i) from[i] = uint32_t(0x01020304u * (i + 1));
+        TRowScaler scaler;
+        scaler.Plan(sourceOf, c.Count, 4);
+        std::vector<uint32_t> to(size_t(c.Count) + 2, 0xA5A5A5A5u), twin(to);
+        scaler.Scale(reinterpret_cast<const uint8_t*>(from.data()),
+                     reinterpret_cast<uint8_t*>(to.data() + 1),
+                     reinterpret_cast<uint8_t*>(twin.data() + 1));
+        for (int32_t t = 0; t < c.Count; ++t)
+            ASSERT_EQ(to[size_t(t) + 1], from[size_t(sourceOf[t] - base)]) << "pixel " << t;
+        EXPECT_EQ(to.front(), 0xA5A5A5A5u);
+        EXPECT_EQ(to.back(), 0xA5A5A5A5u);
+        EXPECT_EQ(to, twin);
     }
 }

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -312,6 +313,63 @@ TEST_F(DDrawPresent, PartialPresentsShowWhatAWholePresentShows) {
                 screen.Show();
                 EXPECT_TRUE(partial == Shown());
             }
+}
+
+// Straight into the window's surface, every window pixel is the frame pixel nearest to its
+// centre, or black beside the frame, after a whole present and after changes sent in parts,
+// narrow and wide, at the frame's edges too.
+TEST_F(DDrawPresent, EveryWindowPixelShowsTheNearestFramePixel) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1024, 768}, Size{800, 600}, Size{1000, 600}, Size{640, 700}})
+        for (int32_t bits : {16, 24, 32}) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " " +
+                         std::to_string(bits));
+            SDL_SetWindowSize(Window, size.w, size.h);
+            Screen screen(Video, &Wnd, bits);
+            ASSERT_TRUE(screen.Presenter) << SDL_GetError();
+            ASSERT_TRUE(screen.Presenter->DrawsToWindowSurface());
+            FillNoise(*screen.Frame);
+            screen.Show();
+            uint32_t seed = 99;
+            for (const TDDRect& r :
+                 {TDDRect{0, 0, 9, 600}, TDDRect{787, 13, 800, 40}, TDDRect{100, 590, 700, 600},
+                  TDDRect{333, 222, 341, 223}, TDDRect{10, 10, 400, 300}})
+                for (int32_t y = r.top; y < r.bottom; ++y)
+                    for (int32_t b = 0; b < (r.right - r.left) * bits / 8; ++b) {
+                        seed = seed * 1103515245u + 12345u;
+                        screen.At(r.left, y)[b] = uint8_t(seed >> 16);
+                    }
+            screen.Show();
+            const std::vector<uint8_t> shown = Shown();
+            const double scale = std::min(size.w / 800.0, size.h / 600.0);
+            const int viewW = int(800 * scale), viewH = int(600 * scale);
+            const int viewX = (size.w - viewW) / 2, viewY = (size.h - viewH) / 2;
+            for (int y = 0; y < size.h; ++y)
+                for (int x = 0; x < size.w; ++x) {
+                    uint8_t expected[4] = {0, 0, 0, 0};
+                    if (x >= viewX && x < viewX + viewW && y >= viewY && y < viewY + viewH) {
+                        const int fx = int((2 * int64_t(x - viewX) + 1) * 800 / (2 * viewW));
+                        const int fy = int((2 * int64_t(y - viewY) + 1) * 600 / (2 * viewH));
+                        const uint8_t* p = screen.At(fx, fy);
+                        if (bits == 16) {
+                            // Each channel's top bits repeat into its low ones.
+                            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+                            const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+                            expected[0] = uint8_t(b << 3 | b >> 2);
+                            expected[1] = uint8_t(g << 2 | g >> 4);
+                            expected[2] = uint8_t(r << 3 | r >> 2);
+                        } else {
+                            std::memcpy(expected, p, 3);
+                        }
+                    }
+                    const uint8_t* got =
+                        shown.data() + (size_t(y) * size_t(size.w) + size_t(x)) * 4;
+                    ASSERT_TRUE(std::memcmp(got, expected, 3) == 0)
+                        << "window pixel " << x << ", " << y;
+                }
+        }
 }
 
 // In window pixels the mouse comes; the game sees frame pixels, however the frame is scaled.

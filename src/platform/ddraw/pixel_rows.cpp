@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 int32_t BytesOfRowFormat(TRowFormat format) {
@@ -161,6 +162,22 @@ __attribute__((target("avx2"))) int32_t Gather32Avx2(const uint8_t* from, int32_
     }
     return i;
 }
+
+// One row through the planned steps, eight 32-bit pixels each.
+__attribute__((target("avx2"))) void ScaleSteps32Avx2(const uint8_t* from, uint8_t* to,
+                                                      uint8_t* twin, const int32_t* targets,
+                                                      const int32_t* reads, const int32_t* picks,
+                                                      size_t steps) {
+    for (size_t k = 0; k < steps; ++k) {
+        const __m256i pixels = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(from + size_t(reads[k]) * sizeof(uint32_t)));
+        const __m256i scaled = _mm256_permutevar8x32_epi32(
+            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + 8 * k)));
+        const size_t at = size_t(targets[k]) * sizeof(uint32_t);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at), scaled);
+        if (twin) _mm256_storeu_si256(reinterpret_cast<__m256i*>(twin + at), scaled);
+    }
+}
 #endif
 
 }  // namespace
@@ -232,4 +249,43 @@ void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_
                             from + size_t(sourceOf[i] - sourceBase) * size_t(bytes), size_t(bytes));
             if (twin) std::memcpy(twin, to, size_t(count) * size_t(bytes));
     }
+}
+
+void TRowScaler::Plan(const int32_t* sourceOf, int32_t count, int32_t bytes) {
+    SourceOf = sourceOf;
+    Count = count;
+    Bytes = bytes;
+    Targets.clear();
+    Reads.clear();
+    Picks.clear();
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2 || bytes != 4 || count < 8) return;
+    const int32_t base = sourceOf[0], last = sourceOf[count - 1];
+    // Eight source pixels are read at a time, never one past those the row takes.
+    if (last - base < 7) return;
+    for (int32_t t = 0; t < count; t += 8) {
+        // The last step ends on the last target pixel, over what the one before wrote.
+        const int32_t first = std::min(t, count - 8);
+        const int32_t read = std::min(sourceOf[first], last - 7);
+        if (sourceOf[first + 7] - read > 7) {
+            Targets.clear();
+            Reads.clear();
+            Picks.clear();
+            return;
+        }
+        Targets.push_back(first);
+        Reads.push_back(read - base);
+        for (int32_t i = 0; i < 8; ++i) Picks.push_back(sourceOf[first + i] - read);
+    }
+#endif
+}
+
+void TRowScaler::Scale(const uint8_t* from, uint8_t* to, uint8_t* twin) const {
+#if defined(__x86_64__) || defined(__i386__)
+    if (!Targets.empty())
+        return ScaleSteps32Avx2(from, to, twin, Targets.data(), Reads.data(), Picks.data(),
+                                Targets.size());
+#endif
+    ScaleRow(from, SourceOf[0], to, SourceOf, Count, Bytes, twin);
 }

@@ -35,3 +35,22 @@ struct TScaleMap {
 // twin as well, when given.
 void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
               int32_t count, int32_t bytes, uint8_t* twin = nullptr);
+
+// ScaleRow for the rows of one rectangle, which all take their pixels from the same columns:
+// where each step of eight target pixels reads and how it spreads them is worked out once,
+// leaving each row a run of loads, shuffles and stores.
+class TRowScaler {
+public:
+    // The columns for count target pixels of the given size, sampling sourceOf, which must
+    // outlive the scaler's use.
+    void Plan(const int32_t* sourceOf, int32_t count, int32_t bytes);
+    // As ScaleRow with the planned columns; from holds the source pixel sourceOf[0] first.
+    void Scale(const uint8_t* from, uint8_t* to, uint8_t* twin = nullptr) const;
+
+private:
+    const int32_t* SourceOf = nullptr;
+    int32_t Count = 0, Bytes = 0;
+    // Per step: the first target pixel, the first source pixel read (from sourceOf[0]) and
+    // the eight source pixels taken, counted from that one.
+    std::vector<int32_t> Targets, Reads, Picks;
+};

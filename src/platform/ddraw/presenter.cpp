@@ -309,7 +309,10 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
         if (x0 >= x1 || y0 >= y1) continue;
         const int32_t from = Columns.SourceOf[size_t(x0)];
         const int32_t count = Columns.SourceOf[size_t(x1 - 1)] + 1 - from;
-        if (scaled) Line.resize(size_t(count) * size_t(toBytes));
+        if (scaled) {
+            Line.resize(size_t(count) * size_t(toBytes));
+            Scaler.Plan(&Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
+        }
         const uint8_t* previous = nullptr;
         int32_t previousSource = -1;
         const size_t rowBytes = size_t(x1 - x0) * size_t(toBytes);
@@ -328,11 +331,10 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
             const uint8_t* row =
                 pixels + size_t(source) * size_t(pitch) + size_t(from) * size_t(fromBytes);
             if (scaled && FrameFormat == TargetFormat) {
-                ScaleRow(row, from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes, twin);
+                Scaler.Scale(row, to, twin);
             } else if (scaled) {
                 ConvertRow(row, FrameFormat, Line.data(), TargetFormat, count);
-                ScaleRow(Line.data(), from, to, &Columns.SourceOf[size_t(x0)], x1 - x0, toBytes,
-                         twin);
+                Scaler.Scale(Line.data(), to, twin);
             } else {
                 ConvertRow(row, FrameFormat, to, TargetFormat, count);
                 if (twin) std::memcpy(twin, to, rowBytes);
