@@ -55,13 +55,15 @@ void TMusicModule::Sleep() {
     Ended = false;
 }
 
-int TMusicModule::Render(float* out, int frames, int rate) {
+int TMusicModule::AddTo(float* sum, int frames, int rate, float gain) {
     if (!Module) return 0;
     int done = 0;
     while (done < frames) {
         if (AheadAt == Ahead.size() && !RenderAhead(rate)) break;
         const size_t take = std::min((Ahead.size() - AheadAt) / 2, size_t(frames - done));
-        std::copy_n(Ahead.begin() + std::ptrdiff_t(AheadAt), 2 * take, out + 2 * done);
+        const float* from = Ahead.data() + AheadAt;
+        float* to = sum + 2 * size_t(done);
+        for (size_t i = 0; i < 2 * take; ++i) to[i] += from[i] * gain;
         AheadAt += 2 * take;
         done += int(take);
     }
