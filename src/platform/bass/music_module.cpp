@@ -7,11 +7,11 @@
 namespace {
 constexpr uint32_t RampFlag = 1;
 constexpr uint32_t LoopFlag = 4;
-// The module is rendered a third of a second at a time: each call into libopenmpt starts
-// with cold caches, and at one call per device buffer that costs more than the rendering.
-// What is rendered ahead is only the song going on; volume, stop and a new position still
-// take hold at the next buffer.
-constexpr size_t AheadFrames = 8192;
+// The module is rendered a second and a half at a time (256 KB of floats): each call into
+// libopenmpt starts with cold caches, which at a third of a second still cost 15% of the
+// audio thread. What is rendered ahead is only the song going on; volume, stop and a new
+// position still take hold at the next buffer.
+constexpr size_t AheadFrames = 32768;
 }  // namespace
 
 void TMusicModule::TDestroy::operator()(openmpt_module* m) const { openmpt_module_destroy(m); }
