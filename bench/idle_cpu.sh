@@ -12,8 +12,9 @@ BuildDir=${1:-build}
 Seconds=${2:-10}
 source "$(dirname "$0")/game_session.sh"
 
-# CPU ticks (user and system) a process has used so far.
-Ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU nanoseconds (user and system) a process's threads have run so far: clock ticks count
+# in steps of 0.1% of a core over 10 s, too coarse for the figures compared here.
+Nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 
 # A memory figure of a process in kB: Kilobytes PID VmRSS
 Kilobytes() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
@@ -22,17 +23,17 @@ Kilobytes() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 Measure() {
     local What=$1 GameStart XStart Start End GameEnd XEnd
     kill -0 "$GamePid" 2>/dev/null || Fail "the game ended before $What"
-    GameStart=$(Ticks "$GamePid")
-    XStart=$(Ticks "$XvfbPid")
+    GameStart=$(Nanoseconds "$GamePid")
+    XStart=$(Nanoseconds "$XvfbPid")
     Start=$(date +%s%N)
     sleep "$Seconds"
-    GameEnd=$(Ticks "$GamePid")
-    XEnd=$(Ticks "$XvfbPid")
+    GameEnd=$(Nanoseconds "$GamePid")
+    XEnd=$(Nanoseconds "$XvfbPid")
     End=$(date +%s%N)
     awk -v w="$What" -v g=$((GameEnd - GameStart)) -v x=$((XEnd - XStart)) \
-        -v ns=$((End - Start)) -v hz="$(getconf CLK_TCK)" \
+        -v ns=$((End - Start)) \
         -v rss="$(Kilobytes "$GamePid" VmRSS)" -v hwm="$(Kilobytes "$GamePid" VmHWM)" \
-        'BEGIN { s = ns / 1e9; printf "%-24s game %5.1f%%   X server %5.1f%%   resident %5.1f MB (peak %5.1f MB)\n", w, 100 * g / hz / s, 100 * x / hz / s, rss / 1024, hwm / 1024 }'
+        'BEGIN { printf "%-24s game %5.2f%%   X server %5.2f%%   resident %5.1f MB (peak %5.1f MB)\n", w, 100 * g / ns, 100 * x / ns, rss / 1024, hwm / 1024 }'
 }
 
 for Music in on off; do

@@ -144,32 +144,39 @@ void SetBands(TLayerCall& Call, const TSurface& Source) {
     Call.BandCount = uint8_t(Last - First + 1);
 }
 
-// The spans of one slab of rows, in order and apart: a span added near others takes them in.
+// The spans of one slab of rows, in order and apart, each with the rows it really covers: a
+// span added near others takes them in.
 struct TSlab {
+    struct TSpan {
+        int32_t Left, Right, Top, Bottom;
+    };
     size_t Count = 0;
-    std::array<std::array<int32_t, 2>, MaxSlabSpans + 1> Spans{};
+    std::array<TSpan, MaxSlabSpans + 1> Spans{};
 
-    void Add(int32_t Left, int32_t Right) {
+    void Add(TSpan New) {
         size_t Kept = 0, At = 0;
         for (size_t i = 0; i < Count; ++i) {
-            const std::array<int32_t, 2> S = Spans[i];
-            if (S[1] + SpanGap >= Left && S[0] <= Right + SpanGap) {
-                Left = std::min(Left, S[0]);
-                Right = std::max(Right, S[1]);
+            const TSpan S = Spans[i];
+            if (S.Right + SpanGap >= New.Left && S.Left <= New.Right + SpanGap) {
+                New = {std::min(New.Left, S.Left), std::max(New.Right, S.Right),
+                       std::min(New.Top, S.Top), std::max(New.Bottom, S.Bottom)};
                 continue;
             }
-            if (S[1] < Left) At = Kept + 1;
+            if (S.Right < New.Left) At = Kept + 1;
             Spans[Kept++] = S;
         }
         for (size_t i = Kept; i > At; --i) Spans[i] = Spans[i - 1];
-        Spans[At] = {Left, Right};
+        Spans[At] = New;
         Count = Kept + 1;
         if (Count <= MaxSlabSpans) return;
         // One too many: the two nearest become one.
         size_t Best = 0;
         for (size_t i = 1; i + 1 < Count; ++i)
-            if (Spans[i + 1][0] - Spans[i][1] < Spans[Best + 1][0] - Spans[Best][1]) Best = i;
-        Spans[Best][1] = Spans[Best + 1][1];
+            if (Spans[i + 1].Left - Spans[i].Right < Spans[Best + 1].Left - Spans[Best].Right)
+                Best = i;
+        TSpan& B = Spans[Best];
+        const TSpan& N = Spans[Best + 1];
+        B = {B.Left, N.Right, std::min(B.Top, N.Top), std::max(B.Bottom, N.Bottom)};
         for (size_t i = Best + 1; i + 1 < Count; ++i) Spans[i] = Spans[i + 1];
         --Count;
     }
@@ -420,8 +427,8 @@ void TSurfEngine::FindBands(TLayerCall& Call) const {
 }
 
 // Every rectangle's rows are spread over the slabs they cross; the spans of each slab are
-// then rectangles, a rectangle carried down into the next slab where a span there is as
-// wide, or nearly, and nothing else there meets it.
+// then rectangles of the rows they cover, a rectangle carried down into the next slab where
+// a span there is as wide, or nearly, and nothing else there meets it.
 void TSurfEngine::CoverRects(std::vector<TDDRect>& Rects) const {
     if (Rects.size() <= 1) return;
     const int32_t Height = FTargetHeight;
@@ -430,36 +437,36 @@ void TSurfEngine::CoverRects(std::vector<TDDRect>& Rects) const {
         const int32_t Top = std::max(R.top, 0), Bottom = std::min(R.bottom, Height);
         if (R.right <= R.left || Bottom <= Top) continue;
         for (int32_t s = Top / SlabRows; s <= (Bottom - 1) / SlabRows; ++s)
-            Slabs[size_t(s)].Add(R.left, R.right);
+            Slabs[size_t(s)].Add({R.left, R.right, std::max(Top, s * SlabRows),
+                                  std::min(Bottom, (s + 1) * SlabRows)});
     }
     Rects.clear();
-    // The rectangles that end where this slab starts, and where the next one starts.
+    // The rectangles that end in the slab above this one, and those that end in this one.
     std::vector<size_t> Ending, Next;
-    for (size_t s = 0; s < Slabs.size(); ++s) {
-        const TSlab& Slab = Slabs[s];
-        const int32_t Top = int32_t(s) * SlabRows, Bottom = std::min(Top + SlabRows, Height);
+    for (const TSlab& Slab : Slabs) {
         Next.clear();
         for (size_t i = 0; i < Slab.Count; ++i) {
-            const int32_t Left = Slab.Spans[i][0], Right = Slab.Spans[i][1];
-            const int32_t Before = i > 0 ? Slab.Spans[i - 1][1] : INT32_MIN;
-            const int32_t After = i + 1 < Slab.Count ? Slab.Spans[i + 1][0] : INT32_MAX;
+            const TSlab::TSpan& S = Slab.Spans[i];
+            const int32_t Before = i > 0 ? Slab.Spans[i - 1].Right : INT32_MIN;
+            const int32_t After = i + 1 < Slab.Count ? Slab.Spans[i + 1].Left : INT32_MAX;
             size_t Carried = SIZE_MAX;
             for (size_t& k : Ending) {
                 if (k == SIZE_MAX) continue;
                 const TDDRect& R = Rects[k];
-                if (R.right <= Left || Right <= R.left) continue;
-                const int32_t L = std::min(R.left, Left), U = std::max(R.right, Right);
-                const int64_t Gained = int64_t(U - L - (R.right - R.left)) * (R.bottom - R.top) +
-                                       int64_t(U - L - (Right - Left)) * (Bottom - Top);
-                if (Gained > SlabSlack || L < Before || U > After) continue;
-                Rects[k] = {L, R.top, U, Bottom};
+                if (R.right <= S.Left || S.Right <= R.left) continue;
+                const TDDRect U{std::min(R.left, S.Left), R.top, std::max(R.right, S.Right),
+                                S.Bottom};
+                const int64_t Gained =
+                    AreaOfRect(U) - AreaOfRect(R) - int64_t(S.Right - S.Left) * (S.Bottom - S.Top);
+                if (Gained > SlabSlack || U.left < Before || U.right > After) continue;
+                Rects[k] = U;
                 Carried = k;
                 k = SIZE_MAX;
                 break;
             }
             if (Carried == SIZE_MAX) {
                 Carried = Rects.size();
-                Rects.push_back({Left, Top, Right, Bottom});
+                Rects.push_back({S.Left, S.Top, S.Right, S.Bottom});
             }
             Next.push_back(Carried);
         }

@@ -124,7 +124,13 @@ void TDDForm::QueueBasePictures() {
 
 bool TDDForm::CanCompose() const {
     if (!Display.DDObject || !Display.DDPrimary) return false;
-    for (const char* Name : WorkSurfaceNames) {
+    // Asked twice a tick: the names are made once rather than on the heap at every call.
+    static const auto Names = [] {
+        std::array<std::string, WorkSurfaceNames.size()> Made;
+        for (size_t i = 0; i < Made.size(); ++i) Made[i] = WorkSurfaceNames[i];
+        return Made;
+    }();
+    for (const std::string& Name : Names) {
         const int Index = SurfEngine.IndexOfSurface(Name);
         if (Index < 0 || !SurfEngine.Surfaces[size_t(Index)].Surface) return false;
     }

@@ -99,3 +99,17 @@ TEST(BassMixer, LoudPlaybacksClipInsteadOfWrapping) {
     t.Mixer.PlaySample(t.Sample, 0, 100, 0, false);
     EXPECT_EQ(t.Mix(1)[0], 32767);
 }
+
+TEST(BassMixer, SumsRoundHalvesAwayFromZeroAndClipAtTheLowEndToo) {
+    struct Case {
+        int level, volume, voices, expected;
+    };
+    for (const Case c :
+         {Case{1, 50, 1, 1}, Case{-1, 50, 1, -1}, Case{3, 50, 1, 2}, Case{-3, 50, 1, -2},
+          Case{5, 50, 1, 3}, Case{-5, 50, 1, -3}, Case{1, 25, 1, 0}, Case{-1, 25, 1, 0},
+          Case{-7, 75, 1, -5}, Case{-30000, 100, 2, -32768}, Case{-32768, 100, 1, -32768}}) {
+        Levels t(10, c.level);
+        for (int v = 0; v < c.voices; ++v) t.Mixer.PlaySample(t.Sample, 0, c.volume, 0, false);
+        EXPECT_EQ(t.Mix(1)[0], c.expected) << c.level << " at " << c.volume << "%";
+    }
+}

@@ -1,11 +1,19 @@
 #include "platform/bass/mixer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr uint32_t OverridePosition = 0x20000;
+
+// The sum as a 16-bit sample: clipped, halves away from zero (as lround), NaN as the low
+// end. Inline, since a library call per sample cost more than the mixing around it.
+int16_t ToSample(float sum) {
+    const float clipped = sum >= -32768.0f ? (sum <= 32767.0f ? sum : 32767.0f) : -32768.0f;
+    const int whole = int(clipped);  // toward zero; exact in this range
+    const float rest = clipped - float(whole);
+    return int16_t(whole + (rest >= 0.5f) - (rest <= -0.5f));
 }
+}  // namespace
 
 TBassMixer::TBassMixer(int rate) : Rate_(rate) {}
 
@@ -117,8 +125,7 @@ void TBassMixer::Mix(int16_t* out, int frames) {
     Accu.assign(2 * size_t(frames), 0.0f);
     MixVoices(frames);
     MixMusic(frames);
-    for (size_t i = 0; i < Accu.size(); ++i)
-        out[i] = int16_t(std::clamp(std::lround(Accu[i]), -32768L, 32767L));
+    for (size_t i = 0; i < Accu.size(); ++i) out[i] = ToSample(Accu[i]);
 }
 
 void TBassMixer::MixVoices(int frames) {
@@ -145,12 +152,9 @@ void TBassMixer::MixVoices(int frames) {
 void TBassMixer::MixMusic(int frames) {
     // Modules render at full scale 1, samples at that of 16 bits.
     const float gain = 32768.0f * float(MusicVolume) / 100.0f;
-    MusicScratch.resize(2 * size_t(frames));
     for (auto& [handle, m] : Musics) {
         if (!m.Playing) continue;
-        const int got = m.Module->Render(MusicScratch.data(), frames, Rate_);
         // A module that does not loop is done when it runs dry.
-        if (got < frames) m.Playing = false;
-        for (size_t i = 0; i < 2 * size_t(got); ++i) Accu[i] += MusicScratch[i] * gain;
+        if (m.Module->AddTo(Accu.data(), frames, Rate_, gain) < frames) m.Playing = false;
     }
 }

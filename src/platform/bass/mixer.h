@@ -82,5 +82,4 @@ private:
     int SampleVolume = 100;
     bool Running = false;
     std::vector<float> Accu;
-    std::vector<float> MusicScratch;
 };

@@ -41,9 +41,9 @@ public:
     TMusicModule(const TMusicModule&) = delete;
     TMusicModule& operator=(const TMusicModule&) = delete;
 
-    // Renders up to `frames` interleaved stereo frames, full scale at 1; fewer when a module
-    // that does not loop reaches its end.
-    int Render(float* out, int frames, int rate);
+    // Renders up to `frames` interleaved stereo frames, full scale at 1, and adds them times
+    // `gain` to `sum`; fewer when a module that does not loop reaches its end.
+    int AddTo(float* sum, int frames, int rate, float gain);
     // Order in the low word, row in the high word.
     void SetPosition(uint32_t pos);
     uint32_t Flags() const { return Flags_; }
