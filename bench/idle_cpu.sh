@@ -14,7 +14,7 @@ source "$(dirname "$0")/game_session.sh"
 
 # CPU nanoseconds (user and system) a process's threads have run so far: clock ticks count
 # in steps of 0.1% of a core over 10 s, too coarse for the figures compared here.
-Nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+Nanoseconds() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 
 # A memory figure of a process in kB: Kilobytes PID VmRSS
 Kilobytes() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
