@@ -6,6 +6,7 @@
 namespace {
 
 const std::string Frame = "MemorySurface";
+const std::string Background = "GameStateBackground";
 const std::string Font = "azbuka";
 constexpr int32_t FrameWidth = 800;
 constexpr int32_t FrameHeight = 600;
@@ -19,7 +20,7 @@ void TDDForm::RenderFrame() {
     // What stays put from frame to frame is one cached layer; the moving things go on top.
     if (State <= 3) {
         SurfEngine.BeginLayer(Frame);
-        SurfEngine.BltSurface("GameStateBackground", Frame, 0, 0, DDBLTFAST_WAIT);
+        SurfEngine.BltSurface(Background, Frame, 0, 0, DDBLTFAST_WAIT);
     }
     switch (State) {
         case 0:
