@@ -59,8 +59,8 @@ void TSurfEngine::ReinitSurfaces() {
     std::vector<TSurface> old = std::move(Surfaces);
     Surfaces.clear();
     TSurface dropped;
-    for (const char* name : WorkSurfaceNames) TakeRecord(old, name, dropped);
-    for (const char* name : WorkSurfaceNames) {
+    for (const std::string& name : WorkSurfaceNames) TakeRecord(old, name, dropped);
+    for (const std::string& name : WorkSurfaceNames) {
         TSurface s;
         s.Name = name;
         s.Width = WorkSurfaceWidth;

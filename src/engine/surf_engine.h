@@ -24,7 +24,7 @@ struct TSettings;
 
 // The three work surfaces of the size of the frame: the frame being composed, its copy
 // under the loading screen, and the background of the current screen.
-inline constexpr std::array<const char*, 3> WorkSurfaceNames = {
+inline const std::array<std::string, 3> WorkSurfaceNames = {
     "MemorySurface", "MemorySurfaceCopy", "GameStateBackground"};
 inline constexpr int32_t WorkSurfaceWidth = 800, WorkSurfaceHeight = 600;
 

@@ -88,7 +88,7 @@ bool TDDForm::SetUpDisplay() {
 }
 
 bool TDDForm::LoadBaseSurfaces() {
-    for (const char* Name : WorkSurfaceNames) {
+    for (const std::string& Name : WorkSurfaceNames) {
         TSurface Work;
         Work.Name = Name;
         if (!SurfEngine.CreateSurface(Display.DDObject, Work.Surface, WorkSurfaceWidth,
@@ -124,13 +124,7 @@ void TDDForm::QueueBasePictures() {
 
 bool TDDForm::CanCompose() const {
     if (!Display.DDObject || !Display.DDPrimary) return false;
-    // Asked twice a tick: the names are made once rather than on the heap at every call.
-    static const auto Names = [] {
-        std::array<std::string, WorkSurfaceNames.size()> Made;
-        for (size_t i = 0; i < Made.size(); ++i) Made[i] = WorkSurfaceNames[i];
-        return Made;
-    }();
-    for (const std::string& Name : Names) {
+    for (const std::string& Name : WorkSurfaceNames) {
         const int Index = SurfEngine.IndexOfSurface(Name);
         if (Index < 0 || !SurfEngine.Surfaces[size_t(Index)].Surface) return false;
     }

@@ -136,33 +136,6 @@ __attribute__((target("avx2"))) int32_t Convert565To32Avx2(const uint8_t* from, 
     return i;
 }
 
-// Eight target pixels a step, from the eight source pixels that start at the first one's
-// source, where the eight take their pixels among those (scaling up, or not at all); never
-// reading past the last source pixel taken. Returns how many it did.
-__attribute__((target("avx2"))) int32_t Gather32Avx2(const uint8_t* from, int32_t base, uint8_t* to,
-                                                     uint8_t* twin, const int32_t* sourceOf,
-                                                     int32_t count) {
-    if (count < 8) return 0;
-    const int32_t last = sourceOf[count - 1];
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const int32_t first = sourceOf[i];
-        const int32_t span = sourceOf[i + 7] - first;
-        if (first + 8 > last + 1 || span < 0 || span >= 8) break;
-        const __m256i at =
-            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceOf + i)),
-                             _mm256_set1_epi32(first));
-        const __m256i pixels = _mm256_loadu_si256(
-            reinterpret_cast<const __m256i*>(from + size_t(first - base) * sizeof(uint32_t)));
-        const __m256i scaled = _mm256_permutevar8x32_epi32(pixels, at);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * sizeof(uint32_t)), scaled);
-        if (twin)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(twin + size_t(i) * sizeof(uint32_t)),
-                                scaled);
-    }
-    return i;
-}
-
 // One row through the planned steps, eight 32-bit pixels each.
 __attribute__((target("avx2"))) void ScaleSteps32Avx2(const uint8_t* from, uint8_t* to,
                                                       uint8_t* twin, const int32_t* targets,
@@ -231,18 +204,9 @@ void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_
         case 2:
             if (twin) return GatherTwinLoop<uint16_t>(from, sourceBase, to, twin, sourceOf, count);
             return GatherLoop<uint16_t>(from, sourceBase, to, sourceOf, count);
-        case 4: {
-            int32_t done = 0;
-#if defined(__x86_64__) || defined(__i386__)
-            static const bool avx2 = __builtin_cpu_supports("avx2");
-            if (avx2) done = Gather32Avx2(from, sourceBase, to, twin, sourceOf, count);
-#endif
-            to += size_t(done) * 4;
-            if (twin)
-                return GatherTwinLoop<uint32_t>(from, sourceBase, to, twin + size_t(done) * 4,
-                                                sourceOf + done, count - done);
-            return GatherLoop<uint32_t>(from, sourceBase, to, sourceOf + done, count - done);
-        }
+        case 4:
+            if (twin) return GatherTwinLoop<uint32_t>(from, sourceBase, to, twin, sourceOf, count);
+            return GatherLoop<uint32_t>(from, sourceBase, to, sourceOf, count);
         default:
             for (int32_t i = 0; i < count; ++i)
                 std::memcpy(to + size_t(i) * size_t(bytes),
