@@ -520,13 +520,12 @@ TFrameChange TSurfEngine::EndFrame() {
     if (comparable && FLayerPicture && SameSurface(FCachedTarget, to) &&
         to->Version() == FTargetVersion) {
         TFrameChange Change{false, {}};
-        // Room enough for the parts of most frames, so that a list grows once.
-        constexpr size_t UsualParts = 64;
         std::vector<TDDRect> LayerRects;
-        LayerRects.reserve(UsualParts);
         AddChanges(FCachedCalls, FLayerCalls, LayerRects);
         CoverRects(LayerRects);
-        // Wherever the layer is drawn again, so is what goes over it.
+        // Wherever the layer is drawn again, so is what goes over it. Most frames change
+        // only what goes over it: room for its parts, so that the list is made once.
+        constexpr size_t UsualParts = 256;
         Change.Rects.reserve(LayerRects.size() + UsualParts);
         Change.Rects.assign(LayerRects.begin(), LayerRects.end());
         AddChanges(FShownOverCalls, FOverCalls, Change.Rects);
