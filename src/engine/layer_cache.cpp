@@ -15,7 +15,6 @@ constexpr size_t MaxChangedRects = 24;
 constexpr size_t MaxMatchedRun = 96;
 // The changed part of a frame is gathered in slabs of rows, each with a few column spans.
 constexpr int32_t SlabRows = 16;
-constexpr size_t MaxSlabSpans = 6;
 // Columns between two spans of a slab that are composed rather than kept apart, and pixels
 // a rectangle may gain by reaching down into the next slab: below these a rectangle more
 // costs more than the pixels.
@@ -24,9 +23,15 @@ constexpr int64_t SlabSlack = 24 * SlabRows;
 // The fewest rows of a band of a mask; a mask of fewer than two bands has none.
 constexpr int32_t MinBandRows = 4;
 
-bool SameSurface(const std::weak_ptr<IDirectDrawSurface7>& A,
-                 const std::weak_ptr<IDirectDrawSurface7>& B) {
+// By owner, so that a shared pointer compared is not made a weak one first (two counts of
+// references changed, with the decoder's threads about, locked).
+template <typename TPointer>
+bool SameSurface(const std::weak_ptr<IDirectDrawSurface7>& A, const TPointer& B) {
     return !A.owner_before(B) && !B.owner_before(A);
+}
+
+bool SameRect(const TRect& A, const TRect& B) {
+    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
 }
 
 bool IsEmpty(const TDDRect& R) { return R.right <= R.left || R.bottom <= R.top; }
@@ -144,43 +149,36 @@ void SetBands(TLayerCall& Call, const TSurface& Source) {
     Call.BandCount = uint8_t(Last - First + 1);
 }
 
-// The spans of one slab of rows, in order and apart, each with the rows it really covers: a
-// span added near others takes them in.
-struct TSlab {
-    struct TSpan {
-        int32_t Left, Right, Top, Bottom;
-    };
-    size_t Count = 0;
-    std::array<TSpan, MaxSlabSpans + 1> Spans{};
-
-    void Add(TSpan New) {
-        size_t Kept = 0, At = 0;
-        for (size_t i = 0; i < Count; ++i) {
-            const TSpan S = Spans[i];
-            if (S.Right + SpanGap >= New.Left && S.Left <= New.Right + SpanGap) {
-                New = {std::min(New.Left, S.Left), std::max(New.Right, S.Right),
-                       std::min(New.Top, S.Top), std::max(New.Bottom, S.Bottom)};
-                continue;
-            }
-            if (S.Right < New.Left) At = Kept + 1;
-            Spans[Kept++] = S;
+// A span added near others takes them in.
+void AddSpan(TChangedSlab& Slab, TChangedSlab::TSpan New) {
+    using TSpan = TChangedSlab::TSpan;
+    size_t& Count = Slab.Count;
+    std::array<TSpan, TChangedSlab::MaxSpans + 1>& Spans = Slab.Spans;
+    size_t Kept = 0, At = 0;
+    for (size_t i = 0; i < Count; ++i) {
+        const TSpan S = Spans[i];
+        if (S.Right + SpanGap >= New.Left && S.Left <= New.Right + SpanGap) {
+            New = {std::min(New.Left, S.Left), std::max(New.Right, S.Right),
+                   std::min(New.Top, S.Top), std::max(New.Bottom, S.Bottom)};
+            continue;
         }
-        for (size_t i = Kept; i > At; --i) Spans[i] = Spans[i - 1];
-        Spans[At] = New;
-        Count = Kept + 1;
-        if (Count <= MaxSlabSpans) return;
-        // One too many: the two nearest become one.
-        size_t Best = 0;
-        for (size_t i = 1; i + 1 < Count; ++i)
-            if (Spans[i + 1].Left - Spans[i].Right < Spans[Best + 1].Left - Spans[Best].Right)
-                Best = i;
-        TSpan& B = Spans[Best];
-        const TSpan& N = Spans[Best + 1];
-        B = {B.Left, N.Right, std::min(B.Top, N.Top), std::max(B.Bottom, N.Bottom)};
-        for (size_t i = Best + 1; i + 1 < Count; ++i) Spans[i] = Spans[i + 1];
-        --Count;
+        if (S.Right < New.Left) At = Kept + 1;
+        Spans[Kept++] = S;
     }
-};
+    for (size_t i = Kept; i > At; --i) Spans[i] = Spans[i - 1];
+    Spans[At] = New;
+    Count = Kept + 1;
+    if (Count <= TChangedSlab::MaxSpans) return;
+    // One too many: the two nearest become one.
+    size_t Best = 0;
+    for (size_t i = 1; i + 1 < Count; ++i)
+        if (Spans[i + 1].Left - Spans[i].Right < Spans[Best + 1].Left - Spans[Best].Right) Best = i;
+    TSpan& B = Spans[Best];
+    const TSpan& N = Spans[Best + 1];
+    B = {B.Left, N.Right, std::min(B.Top, N.Top), std::max(B.Bottom, N.Bottom)};
+    for (size_t i = Best + 1; i + 1 < Count; ++i) Spans[i] = Spans[i + 1];
+    --Count;
+}
 
 // The cheapest unions of two are made until few enough rectangles are left.
 void MergeRects(std::vector<TDDRect>& Rects) {
@@ -201,13 +199,14 @@ void MergeRects(std::vector<TDDRect>& Rects) {
 }  // namespace
 
 bool TLayerCall::operator==(const TLayerCall& Other) const {
-    return Kind == Other.Kind && SameSurface(Pixels, Other.Pixels) && Version == Other.Version &&
-           Mask == Other.Mask && MaskSize == Other.MaskSize && Bounds == Other.Bounds &&
-           X == Other.X && Y == Other.Y && Opacity == Other.Opacity && HasRect == Other.HasRect &&
-           (!HasRect || (Rect.Left == Other.Rect.Left && Rect.Top == Other.Rect.Top &&
-                         Rect.Right == Other.Rect.Right && Rect.Bottom == Other.Rect.Bottom)) &&
+    // Two calls that found the very same surface draw alike, whatever name they found it by;
+    // only where none was found does the name tell them apart.
+    return Kind == Other.Kind && X == Other.X && Y == Other.Y &&
+           SameSurface(Pixels, Other.Pixels) && Version == Other.Version && Mask == Other.Mask &&
+           MaskSize == Other.MaskSize && Bounds == Other.Bounds && Opacity == Other.Opacity &&
+           HasRect == Other.HasRect && (!HasRect || SameRect(Rect, Other.Rect)) &&
            TintColor == Other.TintColor && TintWeight == Other.TintWeight && Flags == Other.Flags &&
-           Source == Other.Source && Text == Other.Text;
+           (SourceIndex != SIZE_MAX || Source == Other.Source) && Text == Other.Text;
 }
 
 void TSurfEngine::BeginLayer(const std::string& Target) {
@@ -215,9 +214,15 @@ void TSurfEngine::BeginLayer(const std::string& Target) {
     FFrameSpoiled = false;
     FLayerTarget = Target;
     const TSurface* target = Find(Target);
-    FTargetWidth = target ? target->Surface->Width() : 0;
-    FTargetHeight = target ? target->Surface->Height() : 0;
-    FTargetTextWidth = target ? target->Width : 0;
+    const int32_t Width = target ? target->Surface->Width() : 0;
+    const int32_t Height = target ? target->Surface->Height() : 0;
+    const int32_t TextWidth = target ? target->Width : 0;
+    if (Width != FTargetWidth || Height != FTargetHeight || TextWidth != FTargetTextWidth) {
+        FTargetWidth = Width;
+        FTargetHeight = Height;
+        FTargetTextWidth = TextWidth;
+        ++FTargetSizing;
+    }
     FLayerCount = FOverCount = 0;
 }
 
@@ -280,10 +285,13 @@ bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source
     if (Index < 0) Index = IndexOfSurface(Source);
     const TSurface* src =
         Index >= 0 && Surfaces[size_t(Index)].Surface ? &Surfaces[size_t(Index)] : nullptr;
+    const TSurfFont* font = Call.Kind == TLayerCall::Glyphs ? FindFont(Source) : nullptr;
     // The room of an older call is used again, with its strings and its surface, so that a
-    // call like it costs no allocation and no count of references.
+    // call like it costs no allocation and no count of references; one just like it, which
+    // a still layer has, is kept as it is, with its area and its bands.
     if (Count == Calls.size()) Calls.emplace_back();
     TLayerCall& Kept = Calls[Count++];
+    if (KeptAlike(Kept, Call, Source, Text, src, size_t(Index), font)) return true;
     std::string KeptSource = std::move(Kept.Source), KeptText = std::move(Kept.Text);
     std::weak_ptr<IDirectDrawSurface7> KeptPixels = std::move(Kept.Pixels);
     Kept = Call;
@@ -292,7 +300,6 @@ bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source
     Kept.Text = std::move(KeptText);
     Kept.Text.assign(Text);
     Kept.Pixels = std::move(KeptPixels);
-    const TSurfFont* font = Call.Kind == TLayerCall::Glyphs ? FindFont(Source) : nullptr;
     if (font) Kept.Bounds = font->Bounds.data();
     if (src) {
         Kept.SourceIndex = size_t(Index);
@@ -304,7 +311,26 @@ bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source
         Kept.Pixels.reset();
     }
     Kept.Area = AreaOf(Kept, src, font);
+    Kept.Sizing = FTargetSizing;
     return true;
+}
+
+bool TSurfEngine::KeptAlike(const TLayerCall& Kept, const TLayerCall& Call,
+                            const std::string& Source, const std::string& Text, const TSurface* Src,
+                            size_t Index, const TSurfFont* Font) const {
+    if (Kept.Sizing != FTargetSizing || Kept.Kind != Call.Kind || Kept.X != Call.X ||
+        Kept.Y != Call.Y || Kept.Opacity != Call.Opacity || Kept.HasRect != Call.HasRect ||
+        (Call.HasRect && !SameRect(Kept.Rect, Call.Rect)) || Kept.TintColor != Call.TintColor ||
+        Kept.TintWeight != Call.TintWeight || Kept.Flags != Call.Flags ||
+        Kept.Bounds != (Font ? Font->Bounds.data() : Call.Bounds) || Kept.Source != Source ||
+        Kept.Text != Text)
+        return false;
+    if (!Src)
+        return Kept.SourceIndex == SIZE_MAX && Kept.Version == Call.Version &&
+               Kept.Mask == Call.Mask && Kept.MaskSize == Call.MaskSize;
+    return Kept.SourceIndex == Index && SameSurface(Kept.Pixels, Src->Surface) &&
+           Kept.Version == Src->Surface->Version() && Kept.Mask == Src->Alpha.data() &&
+           Kept.MaskSize == Src->Alpha.size();
 }
 
 int TSurfEngine::FoundAgain(size_t SourceIndex, const std::string& Source) const {
@@ -321,25 +347,24 @@ const TSurface* TSurfEngine::SourceOf(const TLayerCall& Call) const {
     return S.Surface ? &S : nullptr;
 }
 
-void TSurfEngine::DrawLayerCalls(const std::vector<TLayerCall>& Calls) {
-    const TSurface* target = Find(FLayerTarget);
-    if (!target) return;
+void TSurfEngine::DrawLayerCalls(const TSurface& Target, const std::vector<TLayerCall>& Calls) {
     for (const TLayerCall& c : Calls) {
         if (FClipping && !Touches(c, FClip)) continue;
+        const TSurface* src = SourceOf(c);
         // A picture kept without its border is copied only once made whole.
-        const TSurface* src = c.Kind == TLayerCall::Copy ? FindWhole(c.Source) : SourceOf(c);
+        if (src && src->Border && c.Kind == TLayerCall::Copy) src = FindWhole(c.Source);
         if (!src) continue;
         switch (c.Kind) {
             case TLayerCall::Copy:
-                BltOnto(*src, *target, c.X, c.Y, c.Flags);
+                BltOnto(*src, Target, c.X, c.Y, c.Flags);
                 break;
             case TLayerCall::Alpha:
-                DrawAlphaOnto(*src, *target, c.X, c.Y, c.Opacity, c.HasRect ? &c.Rect : nullptr,
+                DrawAlphaOnto(*src, Target, c.X, c.Y, c.Opacity, c.HasRect ? &c.Rect : nullptr,
                               c.TintColor, c.TintWeight);
                 break;
             case TLayerCall::Glyphs:
                 if (const TSurfFont* font = FindFont(c.Source))
-                    DrawTextOnto(c.Text, *src, *font, *target, c.X, c.Y, c.Opacity, c.TintColor,
+                    DrawTextOnto(c.Text, *src, *font, Target, c.X, c.Y, c.Opacity, c.TintColor,
                                  c.TintWeight);
                 break;
         }
@@ -352,8 +377,10 @@ void TSurfEngine::DrawKeptCalls() {
     FCachedCalls.clear();
     FShownOverCalls.clear();
     FCachedTarget.reset();
-    DrawLayerCalls(FLayerCalls);
-    DrawLayerCalls(FOverCalls);
+    if (const TSurface* target = Find(FLayerTarget)) {
+        DrawLayerCalls(*target, FLayerCalls);
+        DrawLayerCalls(*target, FOverCalls);
+    }
     FLayerCalls.clear();
     FOverCalls.clear();
 }
@@ -432,21 +459,25 @@ void TSurfEngine::FindBands(TLayerCall& Call) const {
 void TSurfEngine::CoverRects(std::vector<TDDRect>& Rects) const {
     if (Rects.size() <= 1) return;
     const int32_t Height = FTargetHeight;
-    std::vector<TSlab> Slabs(size_t((int64_t(Height) + SlabRows - 1) / SlabRows));
+    std::vector<TChangedSlab>& Slabs = FSlabs;
+    Slabs.resize(size_t((int64_t(Height) + SlabRows - 1) / SlabRows));
+    for (TChangedSlab& Slab : Slabs) Slab.Count = 0;
     for (const TDDRect& R : Rects) {
         const int32_t Top = std::max(R.top, 0), Bottom = std::min(R.bottom, Height);
         if (R.right <= R.left || Bottom <= Top) continue;
         for (int32_t s = Top / SlabRows; s <= (Bottom - 1) / SlabRows; ++s)
-            Slabs[size_t(s)].Add({R.left, R.right, std::max(Top, s * SlabRows),
-                                  std::min(Bottom, (s + 1) * SlabRows)});
+            AddSpan(Slabs[size_t(s)], {R.left, R.right, std::max(Top, s * SlabRows),
+                                       std::min(Bottom, (s + 1) * SlabRows)});
     }
     Rects.clear();
     // The rectangles that end in the slab above this one, and those that end in this one.
-    std::vector<size_t> Ending, Next;
-    for (const TSlab& Slab : Slabs) {
+    std::vector<size_t>& Ending = FEnding;
+    std::vector<size_t>& Next = FNext;
+    Ending.clear();
+    for (const TChangedSlab& Slab : Slabs) {
         Next.clear();
         for (size_t i = 0; i < Slab.Count; ++i) {
-            const TSlab::TSpan& S = Slab.Spans[i];
+            const TChangedSlab::TSpan& S = Slab.Spans[i];
             const int32_t Before = i > 0 ? Slab.Spans[i - 1].Right : INT32_MIN;
             const int32_t After = i + 1 < Slab.Count ? Slab.Spans[i + 1].Left : INT32_MAX;
             size_t Carried = SIZE_MAX;
@@ -492,21 +523,24 @@ TFrameChange TSurfEngine::EndFrame() {
         std::vector<TDDRect> LayerRects;
         AddChanges(FCachedCalls, FLayerCalls, LayerRects);
         CoverRects(LayerRects);
-        // Wherever the layer is drawn again, so is what goes over it.
-        Change.Rects = LayerRects;
+        // Wherever the layer is drawn again, so is what goes over it. Most frames change
+        // only what goes over it: room for its parts, so that the list is made once.
+        constexpr size_t UsualParts = 256;
+        Change.Rects.reserve(LayerRects.size() + UsualParts);
+        Change.Rects.assign(LayerRects.begin(), LayerRects.end());
         AddChanges(FShownOverCalls, FOverCalls, Change.Rects);
         CoverRects(Change.Rects);
         FClipping = true;
         for (const TDDRect& R : LayerRects) {
             FClip = R;
-            DrawLayerCalls(FLayerCalls);
+            DrawLayerCalls(*target, FLayerCalls);
             const TDDRect Part = R;
             FLayerPicture->BltFast(R.left, R.top, to, &Part, DDBLTFAST_WAIT);
         }
         for (const TDDRect& R : Change.Rects) {
             FClip = R;
             RestoreLayer(to, R);
-            DrawLayerCalls(FOverCalls);
+            DrawLayerCalls(*target, FOverCalls);
         }
         FClipping = false;
         FCachedCalls.swap(FLayerCalls);
@@ -514,7 +548,7 @@ TFrameChange TSurfEngine::EndFrame() {
         FTargetVersion = to->Version();
         return Change;
     }
-    DrawLayerCalls(FLayerCalls);
+    DrawLayerCalls(*target, FLayerCalls);
     FCachedCalls.clear();
     FShownOverCalls.clear();
     FCachedTarget.reset();
@@ -529,7 +563,7 @@ TFrameChange TSurfEngine::EndFrame() {
             FCachedTarget = to;
         }
     }
-    DrawLayerCalls(FOverCalls);
+    DrawLayerCalls(*target, FOverCalls);
     if (FCachedTarget.lock()) {
         FShownOverCalls = std::move(FOverCalls);
         FTargetVersion = to->Version();

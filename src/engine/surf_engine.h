@@ -81,6 +81,17 @@ struct TMaskBands {
     std::vector<std::array<int32_t, 2>> Columns;  // first, last + 1; equal where all clear
 };
 
+// One slab of rows of the changed part of a frame: its spans of columns, in order and apart,
+// each with the rows it really covers.
+struct TChangedSlab {
+    struct TSpan {
+        int32_t Left, Right, Top, Bottom;
+    };
+    static constexpr size_t MaxSpans = 6;  // past these the two nearest become one
+    size_t Count = 0;
+    std::array<TSpan, MaxSpans + 1> Spans{};
+};
+
 // One named picture: an off-screen surface in the display's format, with an 8-bit mask for
 // images that carry alpha.
 struct TSurface {
@@ -137,7 +148,8 @@ struct TLayerCall {
     uint8_t BandCount = 0;
     int32_t BandTop = 0, BandRows = 0;
     std::array<std::array<uint16_t, 2>, MaxBands> BandColumns{};
-    size_t SourceIndex = SIZE_MAX;  // where Source was found when the call was kept
+    size_t SourceIndex = SIZE_MAX;  // where Source was found when the call was kept, if it was
+    uint32_t Sizing = 0;            // the size of the frame Area was found for (see FTargetSizing)
 
     bool operator==(const TLayerCall& Other) const;
 };
@@ -341,8 +353,12 @@ private:
     bool KeptForLayer(const TLayerCall& Call, const std::string& Source, const std::string& Text,
                       const std::string& DstName);
     TDDRect AreaOf(const TLayerCall& Call, const TSurface* Source, const TSurfFont* Font) const;
+    // True when the kept call is the one KeptForLayer would make of these, area and all.
+    bool KeptAlike(const TLayerCall& Kept, const TLayerCall& Call, const std::string& Source,
+                   const std::string& Text, const TSurface* Src, size_t Index,
+                   const TSurfFont* Font) const;
     // The calls drawn onto the frame's target, each cut to FClip.
-    void DrawLayerCalls(const std::vector<TLayerCall>& Calls);
+    void DrawLayerCalls(const TSurface& Target, const std::vector<TLayerCall>& Calls);
     // The surface a kept call draws from: the one found when it was kept, while the list
     // still holds it there.
     const TSurface* SourceOf(const TLayerCall& Call) const;
@@ -374,6 +390,8 @@ private:
     std::vector<TDDRect> FRestoreParts;
     // Fewer rectangles that cover all of the target the given ones cover, nearly apart.
     void CoverRects(std::vector<TDDRect>& Rects) const;
+    mutable std::vector<TChangedSlab> FSlabs;  // its room, kept between frames
+    mutable std::vector<size_t> FEnding, FNext;
     // The part of a W x H picture put at (X, Y) that FClip leaves, in the picture's
     // coordinates; false when none is left.
     bool ClipSource(int32_t X, int32_t Y, int32_t W, int32_t H, TDDRect& Src) const;
@@ -405,6 +423,7 @@ private:
     std::string FLayerTarget;
     int32_t FTargetWidth = 0, FTargetHeight = 0;
     int32_t FTargetTextWidth = 0;  // where text on it stops, as its record says
+    uint32_t FTargetSizing = 0;    // counts the changes of those three: areas found before hold not
     // This frame's calls, and the last frame's, which its pixels show. While a frame is
     // kept, its calls are the first FLayerCount and FOverCount: the calls after them are
     // older ones whose room is used again.

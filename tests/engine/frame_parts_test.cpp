@@ -115,3 +115,33 @@ TEST(FrameParts, WhatGoesOverALayerThatChangedStaysOverIt) {
         }
     }
 }
+
+// A frame made larger under the same calls: a picture that stood off its old edge now shows,
+// and where it then moves from is composed again.
+TEST(FrameParts, ALargerFrameFindsWhereItsCallsDrawAgain) {
+    std::mt19937 Rng(3);
+    for (const int32_t Bits : {16, 32}) {
+        SCOPED_TRACE(Bits);
+        EngineAt E(Bits);
+        FillRandom(E.Add("Back", 2 * FrameW, 2 * FrameH, false), Rng);
+        FillRandom(E.Add("Dot", 6, 6), Rng);
+        E.Add("Frame", FrameW, FrameH, false);
+        auto Compose = [&](int32_t DotX, bool Cached) {
+            TSurfEngine& G = E.Engine;
+            G.LayerCacheEnabled = Cached;
+            G.BeginLayer("Frame");
+            G.BltSurface("Back", "Frame", 0, 0, DDBLTFAST_WAIT);
+            G.EndLayer();
+            G.DrawAlpha("Dot", "Frame", DotX, FrameH + 10, 200, nullptr, 0, 0);
+            G.EndFrame();
+            const IDirectDrawSurface7& F = *E.Get("Frame").Surface;
+            return std::vector<uint8_t>(F.Pixels(), F.Pixels() + size_t(F.Pitch()) * F.Height());
+        };
+        for (int32_t k = 0; k < 3; ++k) Compose(FrameW + 10, true);
+        E.Engine.DeleteSurface("Frame");
+        E.Add("Frame", 2 * FrameW, 2 * FrameH, false);
+        for (int32_t k = 0; k < 3; ++k) Compose(FrameW + 10, true);
+        const std::vector<uint8_t> Cached = Compose(FrameW + 30, true);
+        EXPECT_TRUE(Cached == Compose(FrameW + 30, false));
+    }
+}
