@@ -55,9 +55,15 @@ struct Case {
     uint8_t Weight;
 };
 
-const Case Cases[] = {{255, 0, 0},          {200, 0, 0},          {0, 0, 0},
-                      {255, 0xFFFFFF, 1},   {255, 0x3080F0, 128}, {130, 0x102030, 255},
-                      {255, 0x00FF00, 255}, {77, 0xABCDEF, 7}};
+const Case Cases[] = {{255, 0, 0},
+                      {200, 0, 0},
+                      {0, 0, 0},
+                      {1, 0, 0},
+                      {255, 0xFFFFFF, 1},
+                      {255, 0x3080F0, 128},
+                      {130, 0x102030, 255},
+                      {255, 0x00FF00, 255},
+                      {77, 0xABCDEF, 7}};
 
 uint32_t Read(const std::vector<uint8_t>& row, int32_t i, int32_t bytes) {
     uint32_t v = 0;
