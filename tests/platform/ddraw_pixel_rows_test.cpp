@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,6 +49,20 @@ TEST(PixelRows, EverySixteenBitColourSurvivesTheWayThroughThirtyTwo) {
     ConvertRow(all.data(), TRowFormat::Rgb565, wide.data(), TRowFormat::Bgrx32, 65536);
     ConvertRow(wide.data(), TRowFormat::Bgrx32, back.data(), TRowFormat::Rgb565, 65536);
     EXPECT_EQ(back, all);
+    // Whatever the row's length, each pixel widens as it does alone.
+    for (int32_t count : {65536, 16, 17, 31, 45}) {
+        SCOPED_TRACE(count);
+        const size_t first = size_t(65536 - count) / 3;
+        std::vector<uint8_t> row(size_t(count) * 4 + 4, 0xA5), alone(4);
+        ConvertRow(&all[first * 2], TRowFormat::Rgb565, row.data(), TRowFormat::Bgrx32, count);
+        for (size_t i = 0; i < size_t(count); ++i) {
+            ConvertRow(&all[(first + i) * 2], TRowFormat::Rgb565, alone.data(), TRowFormat::Bgrx32,
+                       1);
+            ASSERT_TRUE(std::equal(alone.begin(), alone.end(), row.begin() + ptrdiff_t(i * 4)))
+                << "pixel " << i;
+        }
+        EXPECT_EQ(row.back(), 0xA5);
+    }
 }
 
 // Up, one to one and down: every target samples a source in order, and the way back names
@@ -101,36 +116,45 @@ TEST(PixelRows, ScaleMapsRunBothWays) {
     }
 }
 
-// The rows of a rectangle scaled through one plan come out as each row scaled alone: up, one
-// to one and down, narrow and wide, at the frame's right edge and away from it.
+// The rows of a rectangle scaled through the plan of its line come out as each row scaled
+// alone: up, one to one and down, narrow and wide, aligned and not, at the line's edges and
+// away from them; what they read stays within the sources they name, inside the line.
 TEST(PixelRows, PlannedRowsScaleAsEachRowAlone) {
     struct Case {
         int32_t Source, Target, FirstTarget, Count;
     };
     const Case cases[] = {
-        {800, 1024, 0, 1024},  {800, 1024, 300, 33}, {800, 1024, 990, 34}, {800, 1024, 5, 9},
-        {800, 1024, 20, 7},    {800, 800, 793, 7},   {800, 800, 100, 57},  {800, 640, 0, 640},
-        {800, 1080, 1000, 80}, {8, 11, 0, 11},
+        {800, 1024, 0, 1024}, {800, 1024, 300, 33}, {800, 1024, 990, 34},  {800, 1024, 5, 9},
+        {800, 1024, 20, 7},   {800, 1024, 16, 16},  {800, 1024, 8, 8},     {800, 1024, 1011, 13},
+        {800, 1024, 3, 12},   {800, 800, 793, 7},   {800, 800, 100, 57},   {800, 800, 792, 8},
+        {800, 640, 0, 640},   {800, 640, 17, 40},   {800, 1080, 1000, 80}, {800, 1080, 1, 1078},
+        {8, 11, 0, 11},       {8, 11, 2, 9},        {8, 11, 3, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Source) + " to " + std::to_string(c.Target) + " from " +
                      std::to_string(c.FirstTarget) + ", " + std::to_string(c.Count));
         TScaleMap map;
         map.Make(c.Source, c.Target);
-        const int32_t* sourceOf = &map.SourceOf[size_t(c.FirstTarget)];
-        const int32_t base = sourceOf[0];
-        // The source row ends on the last pixel taken, so that a read past it would show.
-        const size_t taken = size_t(sourceOf[c.Count - 1] + 1 - base);
-        std::vector<uint32_t> from(taken);
-        for (size_t i = 0; i < taken; ++i) from[i] = uint32_t(0x01020304u * (i + 1));
+        const int32_t* sourceOf = map.SourceOf.data();
         TRowScaler scaler;
-        scaler.Plan(sourceOf, c.Count, 4);
+        scaler.Plan(sourceOf, c.Target, 4);
+        scaler.Cut(c.FirstTarget, c.FirstTarget + c.Count);
+        const int32_t begin = scaler.SourceBegin(), end = scaler.SourceEnd();
+        ASSERT_GE(begin, 0);
+        ASSERT_LE(begin, sourceOf[c.FirstTarget] - sourceOf[0]);
+        ASSERT_GE(end, sourceOf[c.FirstTarget + c.Count - 1] + 1 - sourceOf[0]);
+        ASSERT_LE(end, c.Source - sourceOf[0]);
+        // The source row holds what the cut reads and no more, so that a read past it shows.
+        std::vector<uint32_t> from(size_t(end - begin));
+        for (size_t i = 0; i < from.size(); ++i) from[i] = uint32_t(0x01020304u * (i + 1));
         std::vector<uint32_t> to(size_t(c.Count) + 2, 0xA5A5A5A5u), twin(to);
         scaler.Scale(reinterpret_cast<const uint8_t*>(from.data()),
                      reinterpret_cast<uint8_t*>(to.data() + 1),
                      reinterpret_cast<uint8_t*>(twin.data() + 1));
         for (int32_t t = 0; t < c.Count; ++t)
-            ASSERT_EQ(to[size_t(t) + 1], from[size_t(sourceOf[t] - base)]) << "pixel " << t;
+            ASSERT_EQ(to[size_t(t) + 1],
+                      from[size_t(sourceOf[c.FirstTarget + t] - sourceOf[0] - begin)])
+                << "pixel " << t;
         EXPECT_EQ(to.front(), 0xA5A5A5A5u);
         EXPECT_EQ(to.back(), 0xA5A5A5A5u);
         EXPECT_EQ(to, twin);

@@ -113,43 +113,64 @@ void GatherTwinLoop(const uint8_t* from, int32_t base, uint8_t* to, uint8_t* twi
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The 16-bit frame to a 32-bit window, eight pixels a step, as Read and Write do it. Returns
-// how many it did.
-__attribute__((target("avx2"))) int32_t Convert565To32Avx2(const uint8_t* from, uint8_t* to,
-                                                           int32_t count) {
-    const __m256i low5 = _mm256_set1_epi32(31), low6 = _mm256_set1_epi32(63);
-    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i v = _mm256_cvtepu16_epi32(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size_t(i) * 2)));
-        const __m256i r = _mm256_srli_epi32(v, 11);
-        const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 5), low6);
-        const __m256i b = _mm256_and_si256(v, low5);
-        const __m256i r8 = _mm256_or_si256(_mm256_slli_epi32(r, 3), _mm256_srli_epi32(r, 2));
-        const __m256i g8 = _mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4));
-        const __m256i b8 = _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2));
-        const __m256i out = _mm256_or_si256(_mm256_or_si256(b8, _mm256_slli_epi32(g8, 8)),
-                                            _mm256_or_si256(_mm256_slli_epi32(r8, 16), alpha));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(i) * 4), out);
-    }
-    return i;
+// Sixteen pixels of the 16-bit frame to a 32-bit window, as Read and Write do it: each
+// channel widened within its 16-bit lane, then pairs of lanes interleaved into pixels.
+__attribute__((target("avx2"))) inline void Convert565To32Step(const uint8_t* from, uint8_t* to) {
+    const __m256i top5 = _mm256_set1_epi16(0xF8), top3 = _mm256_set1_epi16(7);
+    const __m256i green = _mm256_set1_epi16(int16_t(0xFC00)), greenLow = _mm256_set1_epi16(0x300);
+    const __m256i alpha = _mm256_set1_epi16(int16_t(0xFF00));
+    // Pixels 0-3 and 8-11 in the low half, 4-7 and 12-15 in the high one, so that the
+    // interleaves, which stay within their halves, come out in order.
+    const __m256i v =
+        _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), 0xD8);
+    const __m256i r =
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 8), top5), _mm256_srli_epi16(v, 13));
+    const __m256i g = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(v, 5), green),
+                                      _mm256_and_si256(_mm256_srli_epi16(v, 1), greenLow));
+    const __m256i b = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(v, 3), top5),
+                                      _mm256_and_si256(_mm256_srli_epi16(v, 2), top3));
+    const __m256i blueGreen = _mm256_or_si256(b, g), redAlpha = _mm256_or_si256(r, alpha);
+    __m256i* out = reinterpret_cast<__m256i*>(to);
+    _mm256_storeu_si256(out, _mm256_unpacklo_epi16(blueGreen, redAlpha));
+    _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(blueGreen, redAlpha));
 }
 
-// One row through the planned steps, eight 32-bit pixels each.
-__attribute__((target("avx2"))) void ScaleSteps32Avx2(const uint8_t* from, uint8_t* to,
-                                                      uint8_t* twin, const int32_t* targets,
-                                                      const int32_t* reads, const int32_t* picks,
-                                                      size_t steps) {
-    for (size_t k = 0; k < steps; ++k) {
-        const __m256i pixels = _mm256_loadu_si256(
-            reinterpret_cast<const __m256i*>(from + size_t(reads[k]) * sizeof(uint32_t)));
-        const __m256i scaled = _mm256_permutevar8x32_epi32(
-            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + 8 * k)));
-        const size_t at = size_t(targets[k]) * sizeof(uint32_t);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at), scaled);
-        if (twin) _mm256_storeu_si256(reinterpret_cast<__m256i*>(twin + at), scaled);
-    }
+// A row of at least sixteen pixels that does not end on a step ends with one over pixels
+// already done. Returns how many it did.
+__attribute__((target("avx2"))) int32_t Convert565To32Avx2(const uint8_t* from, uint8_t* to,
+                                                           int32_t count) {
+    if (count < 16) return 0;
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) Convert565To32Step(from + size_t(i) * 2, to + size_t(i) * 4);
+    if (i < count) Convert565To32Step(from + size_t(count - 16) * 2, to + size_t(count - 16) * 4);
+    return count;
+}
+
+// One step: eight 32-bit pixels read from pixel read on, spread by picks, written from
+// pixel at on (and into twin).
+__attribute__((target("avx2"))) inline void Step32Avx2(const uint8_t* from, int32_t read,
+                                                       const int32_t* picks, uint8_t* to,
+                                                       uint8_t* twin, int32_t at) {
+    const __m256i scaled = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + size_t(read) * 4)),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size_t(at) * 4), scaled);
+    if (twin) _mm256_storeu_si256(reinterpret_cast<__m256i*>(twin + size_t(at) * 4), scaled);
+}
+
+// One row of a cut: the step at its head (when given), the aligned steps first to end - 1
+// of the line, then the step at its tail (when given). From holds the line's source pixel
+// fromPixel first, to is the line's target pixel toPixel; the edge steps' reads count from
+// fromPixel and their places from toPixel.
+__attribute__((target("avx2"))) void ScaleCut32Avx2(const uint8_t* from, uint8_t* to, uint8_t* twin,
+                                                    const int32_t* reads, const int32_t* picks,
+                                                    int32_t first, int32_t end, int32_t fromPixel,
+                                                    int32_t toPixel, const int32_t* head,
+                                                    const int32_t* tail) {
+    if (head) Step32Avx2(from, head[0], head + 2, to, twin, head[1]);
+    for (int32_t k = first; k < end; ++k)
+        Step32Avx2(from, reads[k] - fromPixel, picks + 8 * size_t(k), to, twin, 8 * k - toPixel);
+    if (tail) Step32Avx2(from, tail[0], tail + 2, to, twin, tail[1]);
 }
 #endif
 
@@ -219,37 +240,61 @@ void TRowScaler::Plan(const int32_t* sourceOf, int32_t count, int32_t bytes) {
     SourceOf = sourceOf;
     Count = count;
     Bytes = bytes;
-    Targets.clear();
+    Steps = false;
     Reads.clear();
     Picks.clear();
 #if defined(__x86_64__) || defined(__i386__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (!avx2 || bytes != 4 || count < 8) return;
     const int32_t base = sourceOf[0], last = sourceOf[count - 1];
-    // Eight source pixels are read at a time, never one past those the row takes.
+    // Eight source pixels are read at a time, never one past the line's last.
     if (last - base < 7) return;
-    for (int32_t t = 0; t < count; t += 8) {
-        // The last step ends on the last target pixel, over what the one before wrote.
-        const int32_t first = std::min(t, count - 8);
-        const int32_t read = std::min(sourceOf[first], last - 7);
-        if (sourceOf[first + 7] - read > 7) {
-            Targets.clear();
-            Reads.clear();
-            Picks.clear();
-            return;
-        }
-        Targets.push_back(first);
+    // A step may start at any target pixel, at a rectangle's edge: each must find its eight
+    // in the eight it reads.
+    for (int32_t t = 0; t + 8 <= count; ++t)
+        if (sourceOf[t + 7] - std::min(sourceOf[t], last - 7) > 7) return;
+    Steps = true;
+    for (int32_t t = 0; t + 8 <= count; t += 8) {
+        const int32_t read = std::min(sourceOf[t], last - 7);
         Reads.push_back(read - base);
-        for (int32_t i = 0; i < 8; ++i) Picks.push_back(sourceOf[first + i] - read);
+        for (int32_t i = 0; i < 8; ++i) Picks.push_back(sourceOf[t + i] - read);
     }
 #endif
 }
 
+void TRowScaler::Cut(int32_t first, int32_t end) {
+    CutFirst = first;
+    CutEnd = end;
+    const int32_t base = SourceOf[0];
+    if (!Steps || end - first < 8) {
+        Begin = SourceOf[first] - base;
+        End = SourceOf[end - 1] + 1 - base;
+        return;
+    }
+    const int32_t lastRead = SourceOf[Count - 1] - 7;
+    auto readAt = [&](int32_t t) { return std::min(SourceOf[t], lastRead) - base; };
+    // The first step starts on the first target and the last ends on the last: those read
+    // the least and the most.
+    Begin = readAt(first);
+    End = readAt(end - 8) + 8;
+    FirstStep = (first + 7) / 8;
+    EndStep = end / 8;
+    Head = first % 8 != 0;
+    Tail = end % 8 != 0;
+    auto edge = [&](int32_t t, int32_t* step) {
+        step[0] = readAt(t) - Begin;
+        step[1] = t - first;
+        for (int32_t i = 0; i < 8; ++i) step[2 + i] = SourceOf[t + i] - base - readAt(t);
+    };
+    if (Head) edge(first, HeadStep);
+    if (Tail) edge(end - 8, TailStep);
+}
+
 void TRowScaler::Scale(const uint8_t* from, uint8_t* to, uint8_t* twin) const {
 #if defined(__x86_64__) || defined(__i386__)
-    if (!Targets.empty())
-        return ScaleSteps32Avx2(from, to, twin, Targets.data(), Reads.data(), Picks.data(),
-                                Targets.size());
+    if (Steps && CutEnd - CutFirst >= 8)
+        return ScaleCut32Avx2(from, to, twin, Reads.data(), Picks.data(), FirstStep, EndStep, Begin,
+                              CutFirst, Head ? HeadStep : nullptr, Tail ? TailStep : nullptr);
 #endif
-    ScaleRow(from, SourceOf[0], to, SourceOf, Count, Bytes, twin);
+    ScaleRow(from, SourceOf[0] + Begin, to, SourceOf + CutFirst, CutEnd - CutFirst, Bytes, twin);
 }

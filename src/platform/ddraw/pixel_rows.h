@@ -36,21 +36,37 @@ struct TScaleMap {
 void ScaleRow(const uint8_t* from, int32_t sourceBase, uint8_t* to, const int32_t* sourceOf,
               int32_t count, int32_t bytes, uint8_t* twin = nullptr);
 
-// ScaleRow for the rows of one rectangle, which all take their pixels from the same columns:
-// where each step of eight target pixels reads and how it spreads them is worked out once,
-// leaving each row a run of loads, shuffles and stores.
+// ScaleRow for the rows of rectangles on one line, which all take their pixels from the same
+// columns: where each aligned step of eight target pixels reads and how it spreads them is
+// worked out once for the whole line, and a rectangle adds a step of its own at either edge
+// that is not aligned, leaving each row a run of loads, shuffles and stores.
 class TRowScaler {
 public:
-    // The columns for count target pixels of the given size, sampling sourceOf, which must
-    // outlive the scaler's use.
+    // The columns of a whole line of count target pixels of the given size, sampling sourceOf,
+    // which must outlive the scaler's use.
     void Plan(const int32_t* sourceOf, int32_t count, int32_t bytes);
-    // As ScaleRow with the planned columns; from holds the source pixel sourceOf[0] first.
+    // The rows to come are target pixels first to end - 1 of the planned line.
+    void Cut(int32_t first, int32_t end);
+    // The source pixels those rows read, SourceBegin() up to SourceEnd(): those they take and
+    // at most seven beside them, never outside the line's sources.
+    int32_t SourceBegin() const { return Begin; }
+    int32_t SourceEnd() const { return End; }
+    // One row of the cut: from holds source pixel SourceBegin() first, to is where target
+    // pixel first goes; the same into twin as well, when given.
     void Scale(const uint8_t* from, uint8_t* to, uint8_t* twin = nullptr) const;
 
 private:
     const int32_t* SourceOf = nullptr;
     int32_t Count = 0, Bytes = 0;
-    // Per step: the first target pixel, the first source pixel read (from sourceOf[0]) and
-    // the eight source pixels taken, counted from that one.
-    std::vector<int32_t> Targets, Reads, Picks;
+    bool Steps = false;  // the line goes in steps of eight
+    // Per aligned step of the line: the first source pixel read and the eight taken, counted
+    // from that one.
+    std::vector<int32_t> Reads, Picks;
+    // The cut: its targets and sources, the aligned steps inside it, and the steps at its
+    // edges where they are not aligned: what they read counted from Begin, where they write
+    // counted from CutFirst, and their eight picks, in that order.
+    int32_t CutFirst = 0, CutEnd = 0, Begin = 0, End = 0;
+    int32_t FirstStep = 0, EndStep = 0;
+    bool Head = false, Tail = false;
+    int32_t HeadStep[10] = {}, TailStep[10] = {};
 };

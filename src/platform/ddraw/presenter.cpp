@@ -307,11 +307,12 @@ void TPresenter::PresentToSurface(SDL_Surface* surface, const uint8_t* pixels, i
         const int32_t y0 = Rows.FirstTargetOf[size_t(r.top)];
         const int32_t y1 = Rows.FirstTargetOf[size_t(r.bottom)];
         if (x0 >= x1 || y0 >= y1) continue;
-        const int32_t from = Columns.SourceOf[size_t(x0)];
-        const int32_t count = Columns.SourceOf[size_t(x1 - 1)] + 1 - from;
+        int32_t from = Columns.SourceOf[size_t(x0)];
+        int32_t count = Columns.SourceOf[size_t(x1 - 1)] + 1 - from;
         if (scaled) {
-            Line.resize(size_t(count) * size_t(toBytes));
-            Scaler.Plan(&Columns.SourceOf[size_t(x0)], x1 - x0, toBytes);
+            Scaler.Cut(x0, x1);
+            from = Columns.SourceOf[0] + Scaler.SourceBegin();
+            count = Scaler.SourceEnd() - Scaler.SourceBegin();
         }
         const uint8_t* previous = nullptr;
         int32_t previousSource = -1;
@@ -374,6 +375,9 @@ void TPresenter::FitViewport(int32_t windowWidth, int32_t windowHeight) {
     ViewY = (windowHeight - ViewHeight) / 2;
     Columns.Make(Width, ViewWidth);
     Rows.Make(Height, ViewHeight);
+    const int32_t toBytes = BytesOfRowFormat(TargetFormat);
+    Scaler.Plan(Columns.SourceOf.data(), ViewWidth, toBytes);
+    Line.resize(size_t(Width) * size_t(toBytes));
 }
 
 // Runs as each event is queued. An expose or a lost surface asks for the whole frame; without

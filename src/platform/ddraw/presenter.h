@@ -90,7 +90,7 @@ private:
     int32_t ViewX = 0, ViewY = 0, ViewWidth = 0, ViewHeight = 0;
     TScaleMap Columns, Rows;
     std::vector<uint8_t> Line;  // one frame row in the window's format, before scaling
-    TRowScaler Scaler;          // the columns of the rectangle being sent
+    TRowScaler Scaler;          // the window's columns
     bool FullPending = true;
     bool HoldBack = false;  // the frame goes into the window's surface only
     bool Watching = false;
