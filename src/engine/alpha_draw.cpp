@@ -81,23 +81,26 @@ void BlendRect(const TBlendSource& S, const TLocked& D, int64_t X, int64_t Y, TS
                         static_cast<size_t>(srcPitch));
         srcBase = snapshot.data();
     }
-    const uint8_t* mask = S.Mask + top * S.MaskPitch + left;
-    uint8_t* dst = D.Pixels + (top + offY) * D.Pitch + (left + offX) * bytes;
-    for (size_t r = 0; r < rows; ++r, srcBase += srcPitch, mask += S.MaskPitch, dst += D.Pitch) {
-        switch (S.Bits) {
-            case 32:
-                BlendRow32(dst, srcBase, mask, count, P);
-                break;
-            case 24:
-                BlendRow24(dst, srcBase, mask, count, P);
-                break;
-            case 16:
-                BlendRow16(dst, srcBase, mask, count, P, Format.dwRBitMask, Format.dwGBitMask,
-                           Format.dwBBitMask);
-                break;
-            default:
-                return;
-        }
+    const TBlendRows R{D.Pixels + (top + offY) * D.Pitch + (left + offX) * bytes,
+                       D.Pitch,
+                       srcBase,
+                       srcPitch,
+                       S.Mask + top * S.MaskPitch + left,
+                       S.MaskPitch,
+                       count,
+                       static_cast<int64_t>(rows)};
+    switch (S.Bits) {
+        case 32:
+            BlendRows32(R, P);
+            break;
+        case 24:
+            BlendRows24(R, P);
+            break;
+        case 16:
+            BlendRows16(R, P, Format.dwRBitMask, Format.dwGBitMask, Format.dwBBitMask);
+            break;
+        default:
+            break;
     }
 }
 

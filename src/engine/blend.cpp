@@ -64,15 +64,32 @@ static void BlendBytesRow(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask,
     }
 }
 
+void BlendRows32(const TBlendRows& R, const TBlendParams& P) {
+    if (BlendRows32Avx2(R, P)) return;
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows;
+         ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch) {
+        const int32_t done = BlendRow32Simd(dst, src, mask, R.Count, P);
+        BlendBytesRow(dst + 4 * done, src + 4 * done, mask + done, R.Count - done, P, 4);
+    }
+}
+
+void BlendRows24(const TBlendRows& R, const TBlendParams& P) {
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
+        BlendBytesRow(dst, src, mask, R.Count, P, 3);
+}
+
 void BlendRow32(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                 const TBlendParams& P) {
-    const int32_t done = BlendRow32Simd(Dst, Src, Mask, Count, P);
-    BlendBytesRow(Dst + 4 * done, Src + 4 * done, Mask + done, Count - done, P, 4);
+    BlendRows32({Dst, 0, Src, 0, Mask, 0, Count, 1}, P);
 }
 
 void BlendRow24(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                 const TBlendParams& P) {
-    BlendBytesRow(Dst, Src, Mask, Count, P, 3);
+    BlendRows24({Dst, 0, Src, 0, Mask, 0, Count, 1}, P);
 }
 
 static inline uint16_t Load16(const uint8_t* p) {
@@ -119,10 +136,20 @@ static void BlendRow16Masks(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mas
     }
 }
 
+void BlendRows16(const TBlendRows& R, const TBlendParams& P, uint32_t Rm, uint32_t Gm,
+                 uint32_t Bm) {
+    const bool is565 = Rm == 0xF800 && Gm == 0x07E0 && Bm == 0x001F;
+    if (is565 && BlendRows565Avx2(R, P)) return;
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows;
+         ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch) {
+        const int32_t done = is565 ? BlendRow565Simd(dst, src, mask, R.Count, P) : 0;
+        BlendRow16Masks(dst + 2 * done, src + 2 * done, mask + done, R.Count - done, P, Rm, Gm, Bm);
+    }
+}
+
 void BlendRow16(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                 const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm) {
-    int32_t done = 0;
-    if (Rm == 0xF800 && Gm == 0x07E0 && Bm == 0x001F)
-        done = BlendRow565Simd(Dst, Src, Mask, Count, P);
-    BlendRow16Masks(Dst + 2 * done, Src + 2 * done, Mask + done, Count - done, P, Rm, Gm, Bm);
+    BlendRows16({Dst, 0, Src, 0, Mask, 0, Count, 1}, P, Rm, Gm, Bm);
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Row kernels of the software blend. One call blends Count pixels of a source row, with one
-// mask byte per pixel, into a destination row of the same pixel format.
+// Row kernels of the software blend. Count pixels of a source row, with one mask byte per
+// pixel, are blended into a destination row of the same pixel format.
 struct TBlendParams {
     uint8_t Opacity = 255;
     uint8_t TintWeight = 0;
@@ -18,6 +18,24 @@ struct TBlendParams {
 TBlendParams AlphaParams(uint8_t Opacity, uint32_t TintColor, uint8_t TintWeight, int32_t Bits);
 TBlendParams TextParams(uint8_t Opacity, uint32_t TintColor, uint8_t TintWeight, int32_t Bits);
 
+// Rows rows of Count pixels, each pitch the step from one row to the next (0 repeats a row):
+// a rectangle in one call, so a blend's constants are made once.
+struct TBlendRows {
+    uint8_t* Dst = nullptr;
+    int64_t DstPitch = 0;
+    const uint8_t* Src = nullptr;
+    int64_t SrcPitch = 0;
+    const uint8_t* Mask = nullptr;
+    int64_t MaskPitch = 0;
+    int32_t Count = 0;
+    int64_t Rows = 0;
+};
+
+void BlendRows32(const TBlendRows& R, const TBlendParams& P);
+void BlendRows24(const TBlendRows& R, const TBlendParams& P);
+void BlendRows16(const TBlendRows& R, const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm);
+
+// The same on one row.
 // 8-8-8 colour bytes B, G, R; the fourth byte of a 32-bit pixel is never written.
 void BlendRow32(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                 const TBlendParams& P);

@@ -150,94 +150,209 @@ AVX2_FN inline __m256i Selectx(__m256i mask, __m256i yes, __m256i no) {
     return _mm256_blendv_epi8(no, yes, mask);
 }
 
-AVX2_FN int32_t Row32Avx2(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                          const TBlendParams& P) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i op = _mm256_set1_epi32(P.Opacity);
-    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(P.TintWeight));
+// The constants of one blend, made once for a whole rectangle.
+struct TKernel32x {
+    __m256i Op, W, T, Colour, Full, CopyAllowed;
+    bool Tint, Copy;
+};
+
+AVX2_FN inline TKernel32x Kernel32x(const TBlendParams& P) {
     const int64_t tq = static_cast<int64_t>((P.TintColor >> 16) & 255) |
                        static_cast<int64_t>((P.TintColor >> 8) & 255) << 16 |
                        static_cast<int64_t>(P.TintColor & 255) << 32;
-    const __m256i t = _mm256_set1_epi64x(tq);
-    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i full = _mm256_set1_epi32(255);
-    const __m256i copyAllowed = P.Copy ? _mm256_set1_epi32(-1) : zero;
-    int32_t i = 0;
-    for (; i + 8 <= Count; i += 8) {
-        const uint64_t m8 = Load64(Mask + i);
-        if (m8 == 0) continue;
-        __m256i* dp = reinterpret_cast<__m256i*>(Dst + 4 * i);
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 4 * i));
-        const __m256i d = _mm256_loadu_si256(dp);
-        if (m8 == ~uint64_t{0} && P.Copy) {
-            _mm256_storeu_si256(dp, Selectx(colour, s, d));
-            continue;
-        }
-        const __m256i m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
-        const __m256i a32 = _mm256_srli_epi32(_mm256_mullo_epi16(m32, op), 8);
-        const __m256i aa = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
-        const __m256i alo = _mm256_unpacklo_epi32(aa, aa), ahi = _mm256_unpackhi_epi32(aa, aa);
-        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-        if (P.Tint) {
-            slo = _mm256_add_epi16(t, MulShift8x(_mm256_sub_epi16(slo, t), w));
-            shi = _mm256_add_epi16(t, MulShift8x(_mm256_sub_epi16(shi, t), w));
-        }
-        const __m256i rlo = Mixx(alo, slo, _mm256_unpacklo_epi8(d, zero));
-        const __m256i rhi = Mixx(ahi, shi, _mm256_unpackhi_epi8(d, zero));
-        __m256i r = _mm256_packus_epi16(rlo, rhi);
-        r = Selectx(_mm256_and_si256(_mm256_cmpeq_epi32(m32, full), copyAllowed), s, r);
-        r = Selectx(_mm256_cmpeq_epi32(m32, zero), d, r);
-        _mm256_storeu_si256(dp, Selectx(colour, r, d));
-    }
-    return i;
+    return {_mm256_set1_epi32(P.Opacity),
+            _mm256_set1_epi16(static_cast<int16_t>(P.TintWeight)),
+            _mm256_set1_epi64x(tq),
+            _mm256_set1_epi32(0x00FFFFFF),
+            _mm256_set1_epi32(255),
+            P.Copy ? _mm256_set1_epi32(-1) : _mm256_setzero_si256(),
+            P.Tint,
+            P.Copy};
 }
 
-AVX2_FN int32_t Row565Avx2(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                           const TBlendParams& P) {
+// Eight pixels of s over d, one coverage byte a pixel in the low 64 bits of m8.
+AVX2_FN inline __m256i Blend32x(const TKernel32x& K, __m256i s, __m256i d, uint64_t m8) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i op = _mm256_set1_epi16(static_cast<int16_t>(P.Opacity));
-    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(P.TintWeight));
-    const __m256i tr = _mm256_set1_epi16(static_cast<int16_t>((P.TintColor & 255) >> 3));
-    const __m256i tg = _mm256_set1_epi16(static_cast<int16_t>(((P.TintColor >> 8) & 255) >> 2));
-    const __m256i tb = _mm256_set1_epi16(static_cast<int16_t>(((P.TintColor >> 16) & 255) >> 3));
-    const __m256i g6 = _mm256_set1_epi16(63), b5 = _mm256_set1_epi16(31);
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i copyAllowed = P.Copy ? _mm256_set1_epi16(-1) : zero;
-    int32_t i = 0;
-    for (; i + 16 <= Count; i += 16) {
+    if (m8 == ~uint64_t{0} && K.Copy) return Selectx(K.Colour, s, d);
+    const __m256i m32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
+    const __m256i a32 = _mm256_srli_epi32(_mm256_mullo_epi16(m32, K.Op), 8);
+    const __m256i aa = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    const __m256i alo = _mm256_unpacklo_epi32(aa, aa), ahi = _mm256_unpackhi_epi32(aa, aa);
+    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    if (K.Tint) {
+        slo = _mm256_add_epi16(K.T, MulShift8x(_mm256_sub_epi16(slo, K.T), K.W));
+        shi = _mm256_add_epi16(K.T, MulShift8x(_mm256_sub_epi16(shi, K.T), K.W));
+    }
+    const __m256i rlo = Mixx(alo, slo, _mm256_unpacklo_epi8(d, zero));
+    const __m256i rhi = Mixx(ahi, shi, _mm256_unpackhi_epi8(d, zero));
+    __m256i r = _mm256_packus_epi16(rlo, rhi);
+    r = Selectx(_mm256_and_si256(_mm256_cmpeq_epi32(m32, K.Full), K.CopyAllowed), s, r);
+    r = Selectx(_mm256_cmpeq_epi32(m32, zero), d, r);
+    return Selectx(K.Colour, r, d);
+}
+
+AVX2_FN inline __m256i Load256(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2_FN inline void Store256(uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// One row, all of it. A row that does not end on a whole block ends with the block of its
+// last eight pixels, blended from the row as it was: the pixels it shares with the block
+// before come out the same, and no byte past the row is read or written.
+AVX2_FN void Row32x(const TKernel32x& K, uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask,
+                    int32_t Count) {
+    if (Count < 8) {
+        uint64_t m8 = 0;
+        std::memcpy(&m8, Mask, static_cast<size_t>(Count));
+        if (m8 == 0) return;
+        const __m256i lanes =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(Count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        int* dp = reinterpret_cast<int*>(Dst);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(Src), lanes);
+        const __m256i d = _mm256_maskload_epi32(dp, lanes);
+        _mm256_maskstore_epi32(dp, lanes, Blend32x(K, s, d, m8));
+        return;
+    }
+    const int32_t at = Count - 8;
+    const uint64_t lastMask = Count % 8 != 0 ? Load64(Mask + at) : 0;
+    const __m256i last = lastMask != 0
+                             ? Blend32x(K, Load256(Src + 4 * at), Load256(Dst + 4 * at), lastMask)
+                             : _mm256_setzero_si256();
+    for (int32_t i = 0; i + 8 <= Count; i += 8) {
+        const uint64_t m8 = Load64(Mask + i);
+        if (m8 == 0) continue;
+        Store256(Dst + 4 * i, Blend32x(K, Load256(Src + 4 * i), Load256(Dst + 4 * i), m8));
+    }
+    if (lastMask != 0) Store256(Dst + 4 * at, last);
+}
+
+struct TKernel565x {
+    __m256i Op, W, Tr, Tg, Tb, G6, B5, Full, CopyAllowed;
+    bool Tint, Copy, KeepClear;
+};
+
+AVX2_FN inline TKernel565x Kernel565x(const TBlendParams& P) {
+    return {_mm256_set1_epi16(static_cast<int16_t>(P.Opacity)),
+            _mm256_set1_epi16(static_cast<int16_t>(P.TintWeight)),
+            _mm256_set1_epi16(static_cast<int16_t>((P.TintColor & 255) >> 3)),
+            _mm256_set1_epi16(static_cast<int16_t>(((P.TintColor >> 8) & 255) >> 2)),
+            _mm256_set1_epi16(static_cast<int16_t>(((P.TintColor >> 16) & 255) >> 3)),
+            _mm256_set1_epi16(63),
+            _mm256_set1_epi16(31),
+            _mm256_set1_epi16(255),
+            P.Copy ? _mm256_set1_epi16(-1) : _mm256_setzero_si256(),
+            P.Tint,
+            P.Copy,
+            P.KeepClear};
+}
+
+// Sixteen 5-6-5 pixels of s over d through the coverage m, one a 16-bit lane.
+AVX2_FN inline __m256i Blend565x(const TKernel565x& K, __m256i s, __m256i d, __m256i m) {
+    const __m256i a = _mm256_srli_epi16(_mm256_mullo_epi16(m, K.Op), 8);
+    __m256i sr = _mm256_srli_epi16(s, 11);
+    __m256i sg = _mm256_and_si256(_mm256_srli_epi16(s, 5), K.G6);
+    __m256i sb = _mm256_and_si256(s, K.B5);
+    if (K.Tint) {
+        sr = _mm256_add_epi16(
+            K.Tr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sr, K.Tr), K.W), 8));
+        sg = _mm256_add_epi16(
+            K.Tg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, K.Tg), K.W), 8));
+        sb = _mm256_add_epi16(
+            K.Tb, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sb, K.Tb), K.W), 8));
+    }
+    const __m256i r = Mixx(a, sr, _mm256_srli_epi16(d, 11));
+    const __m256i g = Mixx(a, sg, _mm256_and_si256(_mm256_srli_epi16(d, 5), K.G6));
+    const __m256i b = Mixx(a, sb, _mm256_and_si256(d, K.B5));
+    __m256i out =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    out = Selectx(_mm256_and_si256(_mm256_cmpeq_epi16(m, K.Full), K.CopyAllowed), s, out);
+    return Selectx(_mm256_cmpeq_epi16(K.KeepClear ? a : m, _mm256_setzero_si256()), d, out);
+}
+
+// Sixteen pixels with their sixteen mask bytes.
+AVX2_FN inline __m256i Block565x(const TKernel565x& K, const uint8_t* Dst, const uint8_t* Src,
+                                 const uint8_t* Mask, uint64_t Lo, uint64_t Hi) {
+    const __m256i s = Load256(Src);
+    if ((Lo & Hi) == ~uint64_t{0} && K.Copy) return s;
+    const __m256i m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask)));
+    return Blend565x(K, s, Load256(Dst), m);
+}
+
+// Eight pixels or fewer in the low lanes, with their mask bytes in the low bytes of m8; the
+// other lanes come out as anything.
+AVX2_FN inline __m128i Narrow565x(const TKernel565x& K, __m128i s, __m128i d, uint64_t m8) {
+    const __m128i m = _mm_cvtepu8_epi16(_mm_cvtsi64_si128(static_cast<long long>(m8)));
+    return _mm256_castsi256_si128(Blend565x(K, _mm256_castsi128_si256(s), _mm256_castsi128_si256(d),
+                                            _mm256_castsi128_si256(m)));
+}
+
+AVX2_FN inline __m128i Load128(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+AVX2_FN inline __m128i Load4x16(const uint8_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// Rows of fewer than sixteen pixels: a block of eight, then one of four, each ending the row
+// the way a block of sixteen does; under four, the pixels go through a register.
+AVX2_FN void Short565x(const TKernel565x& K, uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask,
+                       int32_t Count) {
+    if (Count >= 8) {
+        const int32_t at = Count - 8;
+        const uint64_t first = Load64(Mask), lastMask = Load64(Mask + at);
+        const __m128i last = Narrow565x(K, Load128(Src + 2 * at), Load128(Dst + 2 * at), lastMask);
+        if (first != 0)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst),
+                             Narrow565x(K, Load128(Src), Load128(Dst), first));
+        if (lastMask != 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + 2 * at), last);
+        return;
+    }
+    if (Count >= 4) {
+        const int32_t at = Count - 4;
+        const uint64_t first = Load32(Mask), lastMask = Load32(Mask + at);
+        const __m128i last =
+            Narrow565x(K, Load4x16(Src + 2 * at), Load4x16(Dst + 2 * at), lastMask);
+        if (first != 0)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst),
+                             Narrow565x(K, Load4x16(Src), Load4x16(Dst), first));
+        if (lastMask != 0) _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + 2 * at), last);
+        return;
+    }
+    const size_t bytes = 2 * static_cast<size_t>(Count);
+    uint64_t m8 = 0, s = 0, d = 0;
+    std::memcpy(&m8, Mask, static_cast<size_t>(Count));
+    if (m8 == 0) return;
+    std::memcpy(&s, Src, bytes);
+    std::memcpy(&d, Dst, bytes);
+    const __m128i r = Narrow565x(K, _mm_cvtsi64_si128(static_cast<long long>(s)),
+                                 _mm_cvtsi64_si128(static_cast<long long>(d)), m8);
+    const uint64_t out = static_cast<uint64_t>(_mm_cvtsi128_si64(r));
+    std::memcpy(Dst, &out, bytes);
+}
+
+AVX2_FN void Row565x(const TKernel565x& K, uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask,
+                     int32_t Count) {
+    if (Count < 16) {
+        Short565x(K, Dst, Src, Mask, Count);
+        return;
+    }
+    const int32_t at = Count - 16;
+    const uint64_t lastLo = Count % 16 != 0 ? Load64(Mask + at) : 0;
+    const uint64_t lastHi = Count % 16 != 0 ? Load64(Mask + at + 8) : 0;
+    const bool hasLast = (lastLo | lastHi) != 0;
+    const __m256i last = hasLast
+                             ? Block565x(K, Dst + 2 * at, Src + 2 * at, Mask + at, lastLo, lastHi)
+                             : _mm256_setzero_si256();
+    for (int32_t i = 0; i + 16 <= Count; i += 16) {
         const uint64_t lo = Load64(Mask + i), hi = Load64(Mask + i + 8);
         if ((lo | hi) == 0) continue;
-        __m256i* dp = reinterpret_cast<__m256i*>(Dst + 2 * i);
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 2 * i));
-        if ((lo & hi) == ~uint64_t{0} && P.Copy) {
-            _mm256_storeu_si256(dp, s);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(dp);
-        const __m256i m =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + i)));
-        const __m256i a = _mm256_srli_epi16(_mm256_mullo_epi16(m, op), 8);
-        __m256i sr = _mm256_srli_epi16(s, 11);
-        __m256i sg = _mm256_and_si256(_mm256_srli_epi16(s, 5), g6);
-        __m256i sb = _mm256_and_si256(s, b5);
-        if (P.Tint) {
-            sr = _mm256_add_epi16(
-                tr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sr, tr), w), 8));
-            sg = _mm256_add_epi16(
-                tg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, tg), w), 8));
-            sb = _mm256_add_epi16(
-                tb, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sb, tb), w), 8));
-        }
-        const __m256i r = Mixx(a, sr, _mm256_srli_epi16(d, 11));
-        const __m256i g = Mixx(a, sg, _mm256_and_si256(_mm256_srli_epi16(d, 5), g6));
-        const __m256i b = Mixx(a, sb, _mm256_and_si256(d, b5));
-        __m256i out =
-            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
-        out = Selectx(_mm256_and_si256(_mm256_cmpeq_epi16(m, full), copyAllowed), s, out);
-        out = Selectx(_mm256_cmpeq_epi16(P.KeepClear ? a : m, zero), d, out);
-        _mm256_storeu_si256(dp, out);
+        Store256(Dst + 2 * i, Block565x(K, Dst + 2 * i, Src + 2 * i, Mask + i, lo, hi));
     }
-    return i;
+    if (hasLast) Store256(Dst + 2 * at, last);
 }
 
 bool HasAvx2() {
@@ -245,21 +360,51 @@ bool HasAvx2() {
     return has;
 }
 
+AVX2_FN void Rows32Avx2(const TBlendRows& R, const TBlendParams& P) {
+    const TKernel32x k = Kernel32x(P);
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
+        Row32x(k, dst, src, mask, R.Count);
+}
+
+AVX2_FN void Rows565Avx2(const TBlendRows& R, const TBlendParams& P) {
+    const TKernel565x k = Kernel565x(P);
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
+        Row565x(k, dst, src, mask, R.Count);
+}
+
 }  // namespace
+
+bool BlendRows32Avx2(const TBlendRows& R, const TBlendParams& P) {
+    if (!HasAvx2()) return false;
+    if (R.Count > 0) Rows32Avx2(R, P);
+    return true;
+}
+
+bool BlendRows565Avx2(const TBlendRows& R, const TBlendParams& P) {
+    if (!HasAvx2()) return false;
+    if (R.Count > 0) Rows565Avx2(R, P);
+    return true;
+}
 
 int32_t BlendRow32Simd(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                        const TBlendParams& P) {
-    int32_t done = HasAvx2() ? Row32Avx2(Dst, Src, Mask, Count, P) : 0;
-    return done + Row32Sse2(Dst + 4 * done, Src + 4 * done, Mask + done, Count - done, P);
+    return Row32Sse2(Dst, Src, Mask, Count, P);
 }
 
 int32_t BlendRow565Simd(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
                         const TBlendParams& P) {
-    int32_t done = HasAvx2() ? Row565Avx2(Dst, Src, Mask, Count, P) : 0;
-    return done + Row565Sse2(Dst + 2 * done, Src + 2 * done, Mask + done, Count - done, P);
+    return Row565Sse2(Dst, Src, Mask, Count, P);
 }
 
 #else
+
+bool BlendRows32Avx2(const TBlendRows&, const TBlendParams&) { return false; }
+
+bool BlendRows565Avx2(const TBlendRows&, const TBlendParams&) { return false; }
 
 int32_t BlendRow32Simd(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const TBlendParams&) {
     return 0;

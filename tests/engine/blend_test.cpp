@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -54,9 +55,15 @@ struct Case {
     uint8_t Weight;
 };
 
-const Case Cases[] = {{255, 0, 0},          {200, 0, 0},          {0, 0, 0},
-                      {255, 0xFFFFFF, 1},   {255, 0x3080F0, 128}, {130, 0x102030, 255},
-                      {255, 0x00FF00, 255}, {77, 0xABCDEF, 7}};
+const Case Cases[] = {{255, 0, 0},
+                      {200, 0, 0},
+                      {0, 0, 0},
+                      {1, 0, 0},
+                      {255, 0xFFFFFF, 1},
+                      {255, 0x3080F0, 128},
+                      {130, 0x102030, 255},
+                      {255, 0x00FF00, 255},
+                      {77, 0xABCDEF, 7}};
 
 uint32_t Read(const std::vector<uint8_t>& row, int32_t i, int32_t bytes) {
     uint32_t v = 0;
@@ -66,47 +73,56 @@ uint32_t Read(const std::vector<uint8_t>& row, int32_t i, int32_t bytes) {
 
 }  // namespace
 
-// The vector kernels against the plain rule on random rows, with runs of clear and opaque
-// mask bytes so that every fast path and every row tail is taken.
+// The vector kernels against the plain rule on two random rows of every length up to 48 and
+// a few longer, with runs of clear and opaque mask bytes so that every fast path and every
+// row end is taken. The bytes between the two destination rows stay as they are, and the
+// buffers end where the rows do, so a kernel reaching past a row shows here or under ASan.
 TEST(Blend, RowKernelsMatchThePixelRuleAtEveryDepth) {
     std::mt19937 rng(7);
+    constexpr int64_t Gap = 12;  // whole pixels at every depth
     for (int32_t bits : {16, 24, 32}) {
         const int32_t bytes = bits / 8;
         for (const Case& c : Cases)
             for (bool text : {false, true})
-                for (int32_t count : {1, 7, 8, 15, 16, 33, 203}) {
-                    std::vector<uint8_t> src(static_cast<size_t>(count) * bytes), dst(src.size()),
-                        mask(static_cast<size_t>(count));
+                for (int32_t count = 1; count <= 203; count += count < 48 ? 1 : 31) {
+                    const int64_t row = int64_t{count} * bytes;
+                    std::vector<uint8_t> src(static_cast<size_t>(2 * row)),
+                        dst(static_cast<size_t>(2 * row + Gap)),
+                        mask(static_cast<size_t>(2 * count));
                     for (auto& b : src) b = static_cast<uint8_t>(rng());
                     for (auto& b : dst) b = static_cast<uint8_t>(rng());
-                    for (int32_t i = 0; i < count;) {
-                        const int32_t run = 1 + static_cast<int32_t>(rng() % 20);
+                    for (size_t i = 0; i < mask.size();) {
+                        const size_t run = 1 + rng() % 20;
                         const uint32_t kind = rng() % 4;
-                        for (int32_t k = 0; k < run && i < count; ++k, ++i)
-                            mask[static_cast<size_t>(i)] = kind == 0 ? 0
-                                                           : kind == 1
-                                                               ? 255
-                                                               : static_cast<uint8_t>(rng());
+                        for (size_t k = 0; k < run && i < mask.size(); ++k, ++i)
+                            mask[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
                     }
                     const std::vector<uint8_t> before = dst;
                     const TBlendParams p = text ? TextParams(c.Opacity, c.Tint, c.Weight, bits)
                                                 : AlphaParams(c.Opacity, c.Tint, c.Weight, bits);
-                    if (bits == 32) BlendRow32(dst.data(), src.data(), mask.data(), count, p);
-                    if (bits == 24) BlendRow24(dst.data(), src.data(), mask.data(), count, p);
-                    if (bits == 16)
-                        BlendRow16(dst.data(), src.data(), mask.data(), count, p, 0xF800, 0x07E0,
-                                   0x001F);
+                    const TBlendRows rows{dst.data(),  row + Gap, src.data(), row,
+                                          mask.data(), count,     count,      2};
+                    if (bits == 32) BlendRows32(rows, p);
+                    if (bits == 24) BlendRows24(rows, p);
+                    if (bits == 16) BlendRows16(rows, p, 0xF800, 0x07E0, 0x001F);
                     const uint32_t keep = bits == 24 ? 0xFFFFFF : bits == 16 ? 0xFFFF : ~0u;
-                    for (int32_t i = 0; i < count; ++i) {
-                        const uint32_t want =
-                            ReferencePixel(Read(src, i, bytes), Read(before, i, bytes),
-                                           mask[static_cast<size_t>(i)], bits, text, c.Opacity,
-                                           c.Tint, c.Weight) &
-                            keep;
-                        ASSERT_EQ(Read(dst, i, bytes), want)
-                            << bits << " bits, pixel " << i << " of " << count << ", opacity "
-                            << int(c.Opacity) << ", weight " << int(c.Weight) << ", text " << text;
-                    }
+                    for (int32_t y = 0; y < 2; ++y)
+                        for (int32_t i = 0; i < count; ++i) {
+                            const int32_t at = y * count + i;
+                            const int32_t to = at + y * static_cast<int32_t>(Gap) / bytes;
+                            const uint32_t want =
+                                ReferencePixel(Read(src, at, bytes), Read(before, to, bytes),
+                                               mask[static_cast<size_t>(at)], bits, text, c.Opacity,
+                                               c.Tint, c.Weight) &
+                                keep;
+                            ASSERT_EQ(Read(dst, to, bytes), want)
+                                << bits << " bits, row " << y << ", pixel " << i << " of " << count
+                                << ", opacity " << int(c.Opacity) << ", weight " << int(c.Weight)
+                                << ", text " << text;
+                        }
+                    ASSERT_TRUE(std::equal(dst.begin() + row, dst.begin() + row + Gap,
+                                           before.begin() + row))
+                        << bits << " bits, " << count << " pixels: the gap was written";
                 }
     }
 }
