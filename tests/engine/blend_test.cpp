@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/blend_simd.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -123,6 +124,18 @@ TEST(Blend, RowKernelsMatchThePixelRuleAtEveryDepth) {
                     ASSERT_TRUE(std::equal(dst.begin() + row, dst.begin() + row + Gap,
                                            before.begin() + row))
                         << bits << " bits, " << count << " pixels: the gap was written";
+                    // Without AVX2 the SSE2 kernels take the whole blocks of a row: they must
+                    // make what was just checked, and leave the rest to the plain kernel.
+                    if (bits == 24) continue;
+                    std::vector<uint8_t> sse = before;
+                    const int32_t done =
+                        bits == 32 ? BlendRow32Simd(sse.data(), src.data(), mask.data(), count, p)
+                                   : BlendRow565Simd(sse.data(), src.data(), mask.data(), count, p);
+                    const auto doneEnd = static_cast<std::ptrdiff_t>(done) * bytes;
+                    ASSERT_TRUE(std::equal(sse.begin(), sse.begin() + doneEnd, dst.begin()))
+                        << bits << " bits, " << count << " pixels, SSE2";
+                    ASSERT_TRUE(std::equal(sse.begin() + doneEnd, sse.end(), before.begin() + doneEnd))
+                        << bits << " bits, " << count << " pixels: SSE2 went past its blocks";
                 }
     }
 }
