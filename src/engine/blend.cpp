@@ -82,16 +82,6 @@ void BlendRows24(const TBlendRows& R, const TBlendParams& P) {
         BlendBytesRow(dst, src, mask, R.Count, P, 3);
 }
 
-void BlendRow32(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P) {
-    BlendRows32({Dst, 0, Src, 0, Mask, 0, Count, 1}, P);
-}
-
-void BlendRow24(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P) {
-    BlendRows24({Dst, 0, Src, 0, Mask, 0, Count, 1}, P);
-}
-
 static inline uint16_t Load16(const uint8_t* p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
@@ -147,9 +137,4 @@ void BlendRows16(const TBlendRows& R, const TBlendParams& P, uint32_t Rm, uint32
         const int32_t done = is565 ? BlendRow565Simd(dst, src, mask, R.Count, P) : 0;
         BlendRow16Masks(dst + 2 * done, src + 2 * done, mask + done, R.Count - done, P, Rm, Gm, Bm);
     }
-}
-
-void BlendRow16(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm) {
-    BlendRows16({Dst, 0, Src, 0, Mask, 0, Count, 1}, P, Rm, Gm, Bm);
 }

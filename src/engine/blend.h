@@ -36,11 +36,3 @@ void BlendRows32(const TBlendRows& R, const TBlendParams& P);
 void BlendRows24(const TBlendRows& R, const TBlendParams& P);
 // 16-bit pixels with any three channel masks; 5-6-5 takes the fast way.
 void BlendRows16(const TBlendRows& R, const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm);
-
-// The same on one row.
-void BlendRow32(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P);
-void BlendRow24(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P);
-void BlendRow16(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask, int32_t Count,
-                const TBlendParams& P, uint32_t Rm, uint32_t Gm, uint32_t Bm);

@@ -169,8 +169,9 @@ TEST(Blend, StatedPixelValues) {
         const uint8_t m = r.M;
         const TBlendParams p = r.Text ? TextParams(r.Opacity, r.Tint, r.Weight, r.Bits)
                                       : AlphaParams(r.Opacity, r.Tint, r.Weight, r.Bits);
-        if (r.Bits == 32) BlendRow32(d.data(), s.data(), &m, 1, p);
-        if (r.Bits == 16) BlendRow16(d.data(), s.data(), &m, 1, p, 0xF800, 0x07E0, 0x001F);
+        const TBlendRows one{d.data(), 0, s.data(), 0, &m, 0, 1, 1};
+        if (r.Bits == 32) BlendRows32(one, p);
+        if (r.Bits == 16) BlendRows16(one, p, 0xF800, 0x07E0, 0x001F);
         EXPECT_EQ(Read(d, 0, bytes), r.Want) << r.Bits << " bits";
     }
 }
