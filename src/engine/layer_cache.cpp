@@ -34,6 +34,13 @@ bool SameRect(const TRect& A, const TRect& B) {
     return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
 }
 
+// What two calls are made with, the surface and the strings they draw from apart.
+bool SameParameters(const TLayerCall& A, const TLayerCall& B) {
+    return A.Kind == B.Kind && A.X == B.X && A.Y == B.Y && A.Opacity == B.Opacity &&
+           A.HasRect == B.HasRect && (!A.HasRect || SameRect(A.Rect, B.Rect)) &&
+           A.TintColor == B.TintColor && A.TintWeight == B.TintWeight && A.Flags == B.Flags;
+}
+
 bool IsEmpty(const TDDRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
 int64_t AreaOfRect(const TDDRect& R) { return int64_t(R.right - R.left) * (R.bottom - R.top); }
@@ -201,12 +208,10 @@ void MergeRects(std::vector<TDDRect>& Rects) {
 bool TLayerCall::operator==(const TLayerCall& Other) const {
     // Two calls that found the very same surface draw alike, whatever name they found it by;
     // only where none was found does the name tell them apart.
-    return Kind == Other.Kind && X == Other.X && Y == Other.Y &&
-           SameSurface(Pixels, Other.Pixels) && Version == Other.Version && Mask == Other.Mask &&
-           MaskSize == Other.MaskSize && Bounds == Other.Bounds && Opacity == Other.Opacity &&
-           HasRect == Other.HasRect && (!HasRect || SameRect(Rect, Other.Rect)) &&
-           TintColor == Other.TintColor && TintWeight == Other.TintWeight && Flags == Other.Flags &&
-           (SourceIndex != SIZE_MAX || Source == Other.Source) && Text == Other.Text;
+    return SameParameters(*this, Other) && SameSurface(Pixels, Other.Pixels) &&
+           Version == Other.Version && Mask == Other.Mask && MaskSize == Other.MaskSize &&
+           Bounds == Other.Bounds && (SourceIndex != SIZE_MAX || Source == Other.Source) &&
+           Text == Other.Text;
 }
 
 void TSurfEngine::BeginLayer(const std::string& Target) {
@@ -318,10 +323,7 @@ bool TSurfEngine::KeptForLayer(const TLayerCall& Call, const std::string& Source
 bool TSurfEngine::KeptAlike(const TLayerCall& Kept, const TLayerCall& Call,
                             const std::string& Source, const std::string& Text, const TSurface* Src,
                             size_t Index, const TSurfFont* Font) const {
-    if (Kept.Sizing != FTargetSizing || Kept.Kind != Call.Kind || Kept.X != Call.X ||
-        Kept.Y != Call.Y || Kept.Opacity != Call.Opacity || Kept.HasRect != Call.HasRect ||
-        (Call.HasRect && !SameRect(Kept.Rect, Call.Rect)) || Kept.TintColor != Call.TintColor ||
-        Kept.TintWeight != Call.TintWeight || Kept.Flags != Call.Flags ||
+    if (Kept.Sizing != FTargetSizing || !SameParameters(Kept, Call) ||
         Kept.Bounds != (Font ? Font->Bounds.data() : Call.Bounds) || Kept.Source != Source ||
         Kept.Text != Text)
         return false;
