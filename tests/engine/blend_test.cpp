@@ -134,7 +134,8 @@ TEST(Blend, RowKernelsMatchThePixelRuleAtEveryDepth) {
                     const auto doneEnd = static_cast<std::ptrdiff_t>(done) * bytes;
                     ASSERT_TRUE(std::equal(sse.begin(), sse.begin() + doneEnd, dst.begin()))
                         << bits << " bits, " << count << " pixels, SSE2";
-                    ASSERT_TRUE(std::equal(sse.begin() + doneEnd, sse.end(), before.begin() + doneEnd))
+                    ASSERT_TRUE(
+                        std::equal(sse.begin() + doneEnd, sse.end(), before.begin() + doneEnd))
                         << bits << " bits, " << count << " pixels: SSE2 went past its blocks";
                 }
     }
