@@ -66,20 +66,16 @@ static void BlendBytesRow(uint8_t* Dst, const uint8_t* Src, const uint8_t* Mask,
 
 void BlendRows32(const TBlendRows& R, const TBlendParams& P) {
     if (BlendRows32Avx2(R, P)) return;
-    uint8_t* dst = R.Dst;
-    const uint8_t *src = R.Src, *mask = R.Mask;
-    for (int64_t y = 0; y < R.Rows;
-         ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch) {
+    ForEachRow(R, [&](uint8_t* dst, const uint8_t* src, const uint8_t* mask) {
         const int32_t done = BlendRow32Simd(dst, src, mask, R.Count, P);
         BlendBytesRow(dst + 4 * done, src + 4 * done, mask + done, R.Count - done, P, 4);
-    }
+    });
 }
 
 void BlendRows24(const TBlendRows& R, const TBlendParams& P) {
-    uint8_t* dst = R.Dst;
-    const uint8_t *src = R.Src, *mask = R.Mask;
-    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
+    ForEachRow(R, [&](uint8_t* dst, const uint8_t* src, const uint8_t* mask) {
         BlendBytesRow(dst, src, mask, R.Count, P, 3);
+    });
 }
 
 static inline uint16_t Load16(const uint8_t* p) {
@@ -130,11 +126,8 @@ void BlendRows16(const TBlendRows& R, const TBlendParams& P, uint32_t Rm, uint32
                  uint32_t Bm) {
     const bool is565 = Rm == 0xF800 && Gm == 0x07E0 && Bm == 0x001F;
     if (is565 && BlendRows565Avx2(R, P)) return;
-    uint8_t* dst = R.Dst;
-    const uint8_t *src = R.Src, *mask = R.Mask;
-    for (int64_t y = 0; y < R.Rows;
-         ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch) {
+    ForEachRow(R, [&](uint8_t* dst, const uint8_t* src, const uint8_t* mask) {
         const int32_t done = is565 ? BlendRow565Simd(dst, src, mask, R.Count, P) : 0;
         BlendRow16Masks(dst + 2 * done, src + 2 * done, mask + done, R.Count - done, P, Rm, Gm, Bm);
-    }
+    });
 }

@@ -31,6 +31,16 @@ struct TBlendRows {
     int64_t Rows = 0;
 };
 
+// Row(Dst, Src, Mask) for each row of R in turn. Always inlined, so that a vector kernel's
+// row loop is compiled for the kernel's instruction set and the row inlines into it.
+template <typename TRow>
+[[gnu::always_inline]] inline void ForEachRow(const TBlendRows& R, TRow Row) {
+    uint8_t* dst = R.Dst;
+    const uint8_t *src = R.Src, *mask = R.Mask;
+    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
+        Row(dst, src, mask);
+}
+
 // 8-8-8 colour bytes B, G, R; the fourth byte of a 32-bit pixel is never written.
 void BlendRows32(const TBlendRows& R, const TBlendParams& P);
 void BlendRows24(const TBlendRows& R, const TBlendParams& P);

@@ -362,18 +362,14 @@ bool HasAvx2() {
 
 AVX2_FN void Rows32Avx2(const TBlendRows& R, const TBlendParams& P) {
     const TKernel32x k = Kernel32x(P);
-    uint8_t* dst = R.Dst;
-    const uint8_t *src = R.Src, *mask = R.Mask;
-    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
-        Row32x(k, dst, src, mask, R.Count);
+    ForEachRow(R, [&](uint8_t* dst, const uint8_t* src, const uint8_t* mask)
+                      AVX2_FN { Row32x(k, dst, src, mask, R.Count); });
 }
 
 AVX2_FN void Rows565Avx2(const TBlendRows& R, const TBlendParams& P) {
     const TKernel565x k = Kernel565x(P);
-    uint8_t* dst = R.Dst;
-    const uint8_t *src = R.Src, *mask = R.Mask;
-    for (int64_t y = 0; y < R.Rows; ++y, dst += R.DstPitch, src += R.SrcPitch, mask += R.MaskPitch)
-        Row565x(k, dst, src, mask, R.Count);
+    ForEachRow(R, [&](uint8_t* dst, const uint8_t* src, const uint8_t* mask)
+                      AVX2_FN { Row565x(k, dst, src, mask, R.Count); });
 }
 
 }  // namespace
