@@ -30,14 +30,10 @@ bool SameSurface(const std::weak_ptr<IDirectDrawSurface7>& A, const TPointer& B)
     return !A.owner_before(B) && !B.owner_before(A);
 }
 
-bool SameRect(const TRect& A, const TRect& B) {
-    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
-}
-
 // What two calls are made with, the surface and the strings they draw from apart.
 bool SameParameters(const TLayerCall& A, const TLayerCall& B) {
     return A.Kind == B.Kind && A.X == B.X && A.Y == B.Y && A.Opacity == B.Opacity &&
-           A.HasRect == B.HasRect && (!A.HasRect || SameRect(A.Rect, B.Rect)) &&
+           A.HasRect == B.HasRect && (!A.HasRect || A.Rect == B.Rect) &&
            A.TintColor == B.TintColor && A.TintWeight == B.TintWeight && A.Flags == B.Flags;
 }
 
