@@ -240,8 +240,11 @@ bool StartLevel(TDDForm& F, int32_t Card, bool Solved) {
         Quiet(F);
         return true;
     }
+    // A new solution draws its rules anew, and their count may differ from the level
+    // start's: the rule bars are hinted for these, as the level start hints its own.
     F.Fishkas.clear();
     F.GenerateSolution();
+    F.SetRuleHints();
     F.CheckBonusRules();
     if (F.IsLevelFilled()) F.ShowFinishLevelButton();
     F.FormMouseMove(nullptr, {}, 700, 590);
