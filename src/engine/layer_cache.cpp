@@ -64,18 +64,25 @@ TDDRect FrameArea(int64_t X, int64_t Y, int64_t W, int64_t H, int32_t FrameW, in
     return IsEmpty(R) ? TDDRect{} : R;
 }
 
-// The rectangles on the frame a call may touch: its bands, or its area.
+// The rectangles on the frame a call may touch: its bands, or its area; of its bands, only
+// those whose rows meet rows From to To - 1.
 template <typename TEach>
-void ForEachPart(const TLayerCall& Call, TEach Each) {
+void ForEachPart(const TLayerCall& Call, TEach Each, int64_t From = INT32_MIN,
+                 int64_t To = INT32_MAX) {
     if (Call.BandCount == 0) {
         if (!IsEmpty(Call.Area)) Each(Call.Area);
         return;
     }
-    for (size_t k = 0; k < Call.BandCount; ++k) {
-        const int64_t Top = int64_t(Call.BandTop) + int64_t(k) * Call.BandRows;
-        const TDDRect Part{Call.Area.left + Call.BandColumns[k][0],
+    const int64_t Rows = std::max(Call.BandRows, 1);
+    const int64_t First = std::max<int64_t>(0, (From - Call.BandTop) / Rows);
+    const int64_t End = To > Call.BandTop
+                            ? std::min<int64_t>(Call.BandCount, (To - 1 - Call.BandTop) / Rows + 1)
+                            : 0;
+    for (int64_t k = First; k < End; ++k) {
+        const int64_t Top = int64_t(Call.BandTop) + k * Call.BandRows;
+        const TDDRect Part{Call.Area.left + Call.BandColumns[size_t(k)][0],
                            int32_t(std::max<int64_t>(Top, Call.Area.top)),
-                           Call.Area.left + Call.BandColumns[k][1],
+                           Call.Area.left + Call.BandColumns[size_t(k)][1],
                            int32_t(std::min<int64_t>(Top + Call.BandRows, Call.Area.bottom))};
         if (!IsEmpty(Part)) Each(Part);
     }
@@ -85,10 +92,21 @@ void AddPartsOf(std::vector<TDDRect>& Rects, const TLayerCall& Call) {
     ForEachPart(Call, [&](const TDDRect& R) { Rects.push_back(R); });
 }
 
+// Of the parts of a call, those that meet R.
+template <typename TEach>
+void ForEachPartIn(const TLayerCall& Call, const TDDRect& R, TEach Each) {
+    if (!Overlap(Call.Area, R)) return;
+    ForEachPart(
+        Call,
+        [&](const TDDRect& Part) {
+            if (Overlap(Part, R)) Each(Part);
+        },
+        R.top, R.bottom);
+}
+
 bool Touches(const TLayerCall& Call, const TDDRect& R) {
-    if (!Overlap(Call.Area, R)) return false;
     bool Touched = false;
-    ForEachPart(Call, [&](const TDDRect& Part) { Touched = Touched || Overlap(Part, R); });
+    ForEachPartIn(Call, R, [&](const TDDRect&) { Touched = true; });
     return Touched;
 }
 
@@ -579,10 +597,7 @@ void TSurfEngine::RestoreLayer(const LPDIRECTDRAWSURFACE7& To, const TDDRect& R)
     }
     FRestoreParts.clear();
     for (const TLayerCall& c : FShownOverCalls)
-        if (Overlap(c.Area, R))
-            ForEachPart(c, [&](const TDDRect& P) {
-                if (Overlap(P, R)) FRestoreParts.push_back(Intersection(P, R));
-            });
+        ForEachPartIn(c, R, [&](const TDDRect& P) { FRestoreParts.push_back(Intersection(P, R)); });
     if (FRestoreParts.empty()) return;
     // Where the parts overlap, a copy of the whole costs less than copying some pixels twice.
     int64_t Parts = 0;
