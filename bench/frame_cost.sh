@@ -13,14 +13,10 @@ Rounds=${2:-9}
 Bench=$BuildDir/bench/quillora_bench
 [ -x "$Bench" ] || { echo "$Bench is not built" >&2; exit 1; }
 
+source "$(dirname "$0")/median.sh"
+
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
-
-# The median of the numbers in FILE, one a line.
-Median() {
-    sort -g "$1" | awk '{ v[NR] = $1 }
-        END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 for ((Round = 1; Round <= Rounds; ++Round)); do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$Bench" \
@@ -40,9 +36,9 @@ for ((Round = 1; Round <= Rounds; ++Round)); do
         "frame copy ${Shown[2]} us"
 done
 
-Play32=$(Median "$Work/RenderFramePlay32")
-Play16=$(Median "$Work/RenderFramePlay16")
-Copy=$(Median "$Work/FrameCopy32")
+Play32=$(Median <"$Work/RenderFramePlay32")
+Play16=$(Median <"$Work/RenderFramePlay16")
+Copy=$(Median <"$Work/FrameCopy32")
 awk -v P32="$Play32" -v P16="$Play16" -v C="$Copy" -v N="$Rounds" 'BEGIN {
     Format = "play frame in frame copies: 32 bits %.2fx (%.1f us), 16 bits %.2fx (%.1f us),"
     printf Format " frame copy %.1f us, medians of %d %s\n", P32 / C, P32, P16 / C, P16, C, N,

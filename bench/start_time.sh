@@ -20,6 +20,7 @@ done
 Watch=$(realpath "$Watch")
 
 source "$(dirname "$0")/../tests/xvfb/xvfb_session.sh"
+source "$(dirname "$0")/median.sh"
 StartXvfb
 
 # One start in Folder, whose watcher line (without the process id) is appended to FILE; the
@@ -39,10 +40,7 @@ StartOnce() {
 }
 
 # The median of the numbers before " ms" after WORD in the lines of FILE.
-Median() {
-    grep -o "$2 [0-9-]* ms" "$1" | awk '{ print $2 }' | sort -n |
-        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+MedianAfter() { grep -o "$2 [0-9-]* ms" "$1" | awk '{ print $2 }' | Median; }
 
 for Run in $(seq "$Runs"); do
     rm -rf "$Work/program" "$Work/config"
@@ -51,6 +49,7 @@ for Run in $(seq "$Runs"); do
     StartOnce "warm " "$Work/warm"
 done
 for Kind in first warm; do
-    echo "$Kind start, medians: window $(Median "$Work/$Kind" window) ms," \
-        "first picture $(Median "$Work/$Kind" picture) ms, start menu $(Median "$Work/$Kind" menu) ms"
+    echo "$Kind start, medians: window $(MedianAfter "$Work/$Kind" window) ms," \
+        "first picture $(MedianAfter "$Work/$Kind" picture) ms," \
+        "start menu $(MedianAfter "$Work/$Kind" menu) ms"
 done
